@@ -1,0 +1,5 @@
+#include "core/graphic_tables.h"
+
+int MenuFont = -1;
+int SmallFont = -1;
+int LargeFont = -1;

@@ -1,0 +1,53 @@
+// Sound effects are never started where they are wanted: code requests them
+// during the frame, optionally with the x position of their source, and
+// EndFrame plays every requested sound once, panned by that position.
+#pragma once
+
+#include <cstdint>
+
+constexpr double kNoSoundPosition = -100.0;
+
+class StSound {
+public:
+    StSound() = default;
+    virtual ~StSound() = default;  // the kit sound is not released here
+    // The volume this sound plays at: the effect volume.
+    virtual int GetVolume() const;
+
+    int handle = -1;
+    uint8_t requestCount = 0;
+    double x = kNoSoundPosition;
+};
+
+// A sound object that reads its volume through a pointer and owns its kit sound.
+class StActiveSound : public StSound {
+public:
+    StActiveSound(const char* folder, const char* name, int* volume);
+    ~StActiveSound() override;
+    int GetVolume() const override;
+
+    int* volume = nullptr;
+};
+
+constexpr int kSoundEffectPoolSize = 157;
+constexpr int kMessageBlipPoolSize = 72;
+constexpr int kVoiceClipPoolSize = 66;
+constexpr int kVoiceSlotCount = 20;
+constexpr int kSoundObjectTableSize = 110;
+
+// Pool indexes that other code names.
+enum : int { kSeSysEnter = 1, kSeSysSelect = 2, kSeSysCancel = 3, kSeSysBoo = 5, kSeGettingCoin = 9 };
+
+extern StSound SoundEffectPool[kSoundEffectPoolSize];
+extern StSound MessageBlipPool[kMessageBlipPoolSize];
+extern StSound VoiceClipPool[kVoiceClipPoolSize];
+extern int VoiceSlots[kVoiceSlotCount];
+extern StActiveSound* SoundObjectTable[kSoundObjectTableSize];
+
+// Records a request (or, without `request`, only moves the source) of a sound
+// for the end of this frame.
+void RequestSoundEffect(StSound* sound, bool request, double x);
+
+// The end-of-frame step: pans and starts every requested sound, and re-pans
+// the playing ones on frames with a fade step.
+void PlayRequestedSounds(int fadeStep);

@@ -1,0 +1,85 @@
+#include "core/startup.h"
+
+#include "core/angle.h"
+#include "core/frame_timing.h"
+#include "core/game_state.h"
+#include "core/input_state.h"
+#include "core/random.h"
+#include "core/scene.h"
+#include "dungeon/session.h"
+#include "kit/frame.h"
+#include "kit/system.h"
+#include "kit/timing.h"
+#include "town/play_records.h"
+
+#include <clocale>
+#include <cstdlib>
+
+namespace {
+constexpr const char* kDefaultArchiveKey = "3f9c7a1e-50c2-4e81-b3a6-c71d0f2e4b95";
+
+// The game's start values, set before anything else runs.
+void SetStartValues() {
+    InitFrameTiming();
+    InitInput();
+    FrameTiming.FramesPerSecond = 100.0f;  // no frame-rate text before the first measurement
+    CurrentSession = nullptr;
+    SceneFrameCount = 0;
+    TitleMessageCode = 0;
+    HomeMoney = 0;
+    MoneyShown = 0;
+    MonoSoundFlag = 0;
+    BgmVolume = SeVolume = VoiceVolume = 128;
+    const uint64_t now = GetTickMicros(0);
+    FrameTiming.LastFrameStamp = now;
+    FrameTiming.LastMeasureStamp = now;
+    FrameTiming.WaitRemainder = 0;
+    FrameTiming.MeasureCounter = 0;
+    FrameTiming.DrawInterval = FrameTiming.FrameSkip;
+    FrameTiming.DrawSkip = 1;  // the first end of frame comes before any scene drew
+}
+}  // namespace
+
+const char* ArchiveKeySetting() {
+    const char* env = std::getenv("POMURA_ARCHIVE_KEY");
+    return env && *env ? env : kDefaultArchiveKey;
+}
+
+void RestoreGraphicsCallback() { RestoreAllGraphs(); }
+
+int GameMain() {
+    SetStartValues();
+    // Shift-JIS lead bytes are recognised by the game's own text helpers; the
+    // C library's classification stays in the plain locale.
+    std::setlocale(LC_CTYPE, "C");
+    SetMainWindowText("ぽむらでぃす！体験版 v1.21");
+    SetWindowIconDefault();
+    SetWaitVSyncFlag(0);
+
+    WindowedFlag = 1;
+    int fullScreen = 0;
+    if (FrameTiming.FrameSkip >= 2) FrameTiming.FrameSkip = 2;
+    if (FrameTiming.FrameSkip < 1) FrameTiming.FrameSkip = 1;
+    if (fullScreen == 0) {
+        ChangeWindowMode(1);
+    } else {
+        WindowedFlag = 0;
+        ChangeWindowMode(0);
+    }
+    SetScreenMode(640, 480, 32, 60);
+    SetGraphLoadFlag(1);
+    SetLogFileOutput(0);
+    if (StartKit() == -1) return -1;
+    SetZBufferEnable(0);
+    EnableMessageHook(0, 0);
+    RegisterDeviceRestoreHandler(RestoreGraphicsCallback);
+    MakeStandardColours();
+    SetDrawTargetScreen(-2);
+    BuildSinCosTable();
+    for (int& p : GameParams) p = 0;
+    SetDefaultKeyConfig(GameInput.Assignment);
+    SeedRandom();
+    RunSceneLoop();
+    EndKit();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "dungeon/session.h"
+
+DungeonSession* CurrentSession = nullptr;

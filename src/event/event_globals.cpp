@@ -1,0 +1,3 @@
+#include "event/event_globals.h"
+
+char EventFileName[kEventFileNameSize] = {};

@@ -1,0 +1,7 @@
+// The event runner's globals that the rest of the game writes or tests.
+#pragma once
+
+// Name of the event to run or running; empty when none. Numeric events are
+// written "%06d".
+constexpr int kEventFileNameSize = 37;
+extern char EventFileName[kEventFileNameSize];
