@@ -52,7 +52,7 @@ function(game_test name)
   game_compile_options(${name})
   game_shift_jis(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${GT_LIBS} test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${GT_LIBS} test_support GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     FIXTURE_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
     GAMEDATA_DIR="${PROJECT_SOURCE_DIR}/gamedata")

@@ -4,3 +4,6 @@
 extern int MenuFont;
 extern int SmallFont;
 extern int LargeFont;
+
+// 1 once the effect pictures of a dive have been loaded.
+extern int EffectGraphicsLoaded;

@@ -32,3 +32,8 @@ void RestoreGraphicsCallback();
 // Makes the scene that `select` names (0 title, 1 play) or null for any other
 // value or when it cannot be made. The scene code (town) provides it.
 Scene* CreateScene(int select);
+
+// The function the scene loop makes its scenes with: CreateScene, unless a
+// test put its own in place (null restores CreateScene).
+using SceneFactory = Scene* (*)(int select);
+void SetSceneFactory(SceneFactory factory);

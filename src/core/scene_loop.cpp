@@ -17,6 +17,12 @@
 #include <memory>
 #include <string>
 
+namespace {
+SceneFactory g_factory = nullptr;
+}  // namespace
+
+void SetSceneFactory(SceneFactory factory) { g_factory = factory; }
+
 void RunScene(Scene& scene) {
     PlayFrame = 0;
     const int8_t self = SceneSelect;
@@ -39,7 +45,7 @@ void RunSceneLoop() {
     SceneSelect = 0;
     for (;;) {
         if (SceneSelect != 0 && SceneSelect != 1) break;
-        std::unique_ptr<Scene> scene(CreateScene(SceneSelect));
+        std::unique_ptr<Scene> scene((g_factory ? g_factory : CreateScene)(SceneSelect));
         if (!scene) {
             if (!ShowSceneSwitchError(previous) || SceneSelect == previous || SceneSelect == 0) break;
             previous = SceneSelect;

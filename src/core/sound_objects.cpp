@@ -34,10 +34,8 @@ void RequestSoundEffect(StSound* sound, bool request, double x) {
     }
 }
 
-namespace {
-// The pan of a source: its distance right of the heroine × 800 in the dungeon,
-// the x itself outside it; held to the kit's range before it becomes an int.
-int PanFor(double x) {
+// Held to the kit's range in double before it becomes an int.
+int SoundPanFor(double x) {
     if (x == kNoSoundPosition) return 0;
     double pan = x;
     if (CurrentSession && CurrentSession->player) pan = (x - CurrentSession->player->x) * 800.0;
@@ -45,9 +43,10 @@ int PanFor(double x) {
     return static_cast<int>(std::clamp(pan, -10000.0, 10000.0));
 }
 
+namespace {
 void PlayIfRequested(StSound& sound, int fadeStep) {
     if (sound.requestCount == 0 && (fadeStep == 0 || IsSoundPlaying(sound.handle) != 1)) return;
-    SetSoundPan(PanFor(sound.x), sound.handle);
+    SetSoundPan(SoundPanFor(sound.x), sound.handle);
     if (sound.requestCount > 0) {
         sound.requestCount = 0;
         PlaySoundHandle(sound.handle, 1, 1);
@@ -63,3 +62,5 @@ void PlayRequestedSounds(int fadeStep) {
         if (s) PlayIfRequested(*s, fadeStep);
     }
 }
+
+StActiveSound::~StActiveSound() = default;

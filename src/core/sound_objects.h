@@ -48,6 +48,10 @@ extern StActiveSound* SoundObjectTable[kSoundObjectTableSize];
 // for the end of this frame.
 void RequestSoundEffect(StSound* sound, bool request, double x);
 
+// The pan a sound from x gets: 0 without a position; in the dungeon its
+// distance right of the heroine × 800, outside it x itself; −10000 … 10000.
+int SoundPanFor(double x);
+
 // The end-of-frame step: pans and starts every requested sound, and re-pans
 // the playing ones on frames with a fade step.
 void PlayRequestedSounds(int fadeStep);

@@ -3,6 +3,7 @@
 #include "core/angle.h"
 #include "core/frame_timing.h"
 #include "core/game_state.h"
+#include "core/graphic_tables.h"
 #include "core/input_state.h"
 #include "core/random.h"
 #include "core/scene.h"
@@ -10,6 +11,7 @@
 #include "kit/frame.h"
 #include "kit/system.h"
 #include "kit/timing.h"
+#include "town/options.h"
 #include "town/play_records.h"
 
 #include <clocale>
@@ -30,6 +32,8 @@ void SetStartValues() {
     MoneyShown = 0;
     MonoSoundFlag = 0;
     BgmVolume = SeVolume = VoiceVolume = 128;
+    EffectGraphicsLoaded = 0;
+    EffectsReduced = 0;
     const uint64_t now = GetTickMicros(0);
     FrameTiming.LastFrameStamp = now;
     FrameTiming.LastMeasureStamp = now;

@@ -161,6 +161,10 @@ int ProcessWindowMessages() {
 }
 
 namespace kit::testing {
+std::string WindowTitle() {
+    auto& p = GetPlatform();
+    return p.window ? SDL_GetWindowTitle(p.window) : p.titleUtf8;
+}
 void RequestClose() { GetPlatform().closeRequested = true; }
 void ResetCloseRequest() {
     GetPlatform().closeRequested = false;

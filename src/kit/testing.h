@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace kit::testing {
 // With the virtual clock on, GetTickMicros reads a counter that only
@@ -25,6 +26,9 @@ void ResetCloseRequest();
 
 // Called at every ProcessWindowMessages with the number of calls so far.
 void SetMessagePumpHook(std::function<void(int)> hook);
+
+// The window title as the platform shows it (UTF-8).
+std::string WindowTitle();
 
 // How many times the back buffer was presented.
 int PresentCount();

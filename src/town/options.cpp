@@ -1,0 +1,3 @@
+#include "town/options.h"
+
+uint8_t EffectsReduced = 0;

@@ -1,0 +1,42 @@
+#include "core/game_state.h"
+#include "core/startup.h"
+#include "kit/folders.h"
+#include "kit/testing.h"
+#include "support/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+class StartupTest : public HeadlessKitTest {
+protected:
+    void SetUp() override {
+        HeadlessKitTest::SetUp();
+        kit::SetGameFolder(GAMEDATA_DIR);
+    }
+};
+}  // namespace
+
+TEST_F(StartupTest, GameRunsUntilTheWindowClosesAndEndsWithZero) {
+    int frames = 0;
+    kit::testing::SetMessagePumpHook([&](int call) {
+        frames = call;
+        if (call == 30) kit::testing::RequestClose();
+    });
+    EXPECT_EQ(GameMain(), 0);
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(SceneSelect, -1);
+    // The Shift-JIS title reaches the window as UTF-8.
+    const char8_t* utf8 = u8"ぽむらでぃす！体験版 v1.21";
+    EXPECT_EQ(kit::testing::WindowTitle(), std::string(reinterpret_cast<const char*>(utf8)));
+}
+
+TEST(ArchiveKey, IsASettingWithTheBuiltInDefault) {
+    unsetenv("POMURA_ARCHIVE_KEY");
+    EXPECT_STREQ(ArchiveKeySetting(), "3f9c7a1e-50c2-4e81-b3a6-c71d0f2e4b95");
+    setenv("POMURA_ARCHIVE_KEY", "another-key", 1);
+    EXPECT_STREQ(ArchiveKeySetting(), "another-key");
+    unsetenv("POMURA_ARCHIVE_KEY");
+}

@@ -1,1 +1,0 @@
-// Keeps the support library non-empty; helpers are added beside it.
