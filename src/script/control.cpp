@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 namespace {
 bool Is(const char* keyword) { return KeywordEquals(ScriptTokens[0], keyword); }
@@ -87,44 +86,88 @@ bool Conditional(ScriptReader& reader, bool chain) {
     RunBody(reader, body, condition);
     return true;
 }
+
+enum class Statement {
+    Goto, Label, SeekSet, SeekLine, SeekEnd, FlagRange, CounterRange, Flag, Counter, RandomCounter,
+    Conditional, Else, BlockEnd, None,
+};
+
+// The statement named by token 0; None for every other word.
+Statement FindStatement() {
+    static const struct {
+        const char* keyword;
+        Statement statement;
+    } kStatements[] = {
+        {"GOTO", Statement::Goto},           {"LABEL", Statement::Label},           {"SEEK_SET", Statement::SeekSet},
+        {"SEEK_LINE", Statement::SeekLine},  {"SEEK_END", Statement::SeekEnd},      {"GFB_PUT2", Statement::FlagRange},
+        {"GFC_PUT2", Statement::CounterRange}, {"GFB_PUT", Statement::Flag},        {"GFC_PUT", Statement::Counter},
+        {"GFC_PUT_RANDOM", Statement::RandomCounter}, {"IF", Statement::Conditional}, {"ELSIF", Statement::Conditional},
+        {"IFSTR", Statement::Conditional},   {"ELSIFSTR", Statement::Conditional},  {"IF2", Statement::Conditional},
+        {"ELSIF2", Statement::Conditional},  {"ELSE", Statement::Else},             {"}", Statement::BlockEnd},
+    };
+    // Every statement starts with one of these letters; most lines of a
+    // data file do not.
+    const char first = static_cast<char>(ScriptTokens[0][0] & ~0x20);
+    if (ScriptTokens[0][0] != '}' && first != 'G' && first != 'L' && first != 'S' && first != 'I' && first != 'E') {
+        return Statement::None;
+    }
+    for (const auto& s : kStatements) {
+        if (Is(s.keyword)) return s.statement;
+    }
+    return Statement::None;
+}
 }  // namespace
 
 bool ExecuteControlStatement(ScriptReader& reader) {
     if (!reader.IsOpen()) return true;
-    static const char* const kStatements[] = {
-        "GOTO",  "LABEL",    "SEEK_SET", "SEEK_LINE", "SEEK_END", "GFB_PUT2", "GFC_PUT2", "GFB_PUT", "GFC_PUT",
-        "GFC_PUT_RANDOM", "IF", "ELSIF", "IFSTR", "ELSIFSTR", "IF2", "ELSIF2", "ELSE", "}",
-    };
-    if (std::none_of(std::begin(kStatements), std::end(kStatements), Is)) {
-        return HandleDebugLogCommand(SysState, reader);
-    }
+    const Statement statement = FindStatement();
+    if (statement == Statement::None) return HandleDebugLogCommand(SysState, reader);
     const bool chain = reader.ChainFlag;
     reader.ChainFlag = false;
-    if (Is("GOTO")) {
+    switch (statement) {
+    case Statement::Goto:
         if (reader.TakeJump()) GotoLabel(reader, ScriptTokens[1]);
-    } else if (Is("SEEK_SET")) {
+        break;
+    case Statement::SeekSet:
         if (reader.TakeJump()) reader.SeekLine(0);
-    } else if (Is("SEEK_LINE")) {
+        break;
+    case Statement::SeekLine: {
         const int n = EvalInt(ScriptTokens[1]);
         if (reader.TakeJump()) reader.SeekLine(std::max(n, 0));
-    } else if (Is("SEEK_END")) {
+        break;
+    }
+    case Statement::SeekEnd:
         reader.SeekEnd();
-    } else if (Is("GFB_PUT2") || Is("GFC_PUT2")) {
-        const bool counters = Is("GFC_PUT2");
+        break;
+    case Statement::FlagRange:
+    case Statement::CounterRange: {
         const int first = EvalInt(ScriptTokens[1]), last = EvalInt(ScriptTokens[2]);
-        PutFlags(counters, first, last, ScriptTokens[3]);
-    } else if (Is("GFB_PUT")) {
+        PutFlags(statement == Statement::CounterRange, first, last, ScriptTokens[3]);
+        break;
+    }
+    case Statement::Flag: {
         const bool value = EvalBool(ScriptTokens[2]);
         GFB[std::clamp(EvalInt(ScriptTokens[1]), 0, kStoryFlagCount - 1)] = value ? 1 : 0;
-    } else if (Is("GFC_PUT")) {
+        break;
+    }
+    case Statement::Counter: {
         const int value = std::clamp(EvalInt(ScriptTokens[2]), 0, 15);
         GFC[std::clamp(EvalInt(ScriptTokens[1]), 0, kStoryCounterCount - 1)] = static_cast<int8_t>(value);
-    } else if (Is("GFC_PUT_RANDOM")) {
+        break;
+    }
+    case Statement::RandomCounter:
         PutRandomCounter();
-    } else if (Is("ELSE")) {
+        break;
+    case Statement::Conditional:
+        Conditional(reader, chain);
+        break;
+    case Statement::Else:
         ElseStatement(reader, chain);
-    } else if (!Conditional(reader, chain)) {
-        // "}": the end of a block that ran; LABEL: a jump target.
+        break;
+    case Statement::Label:     // a jump target
+    case Statement::BlockEnd:  // the end of a block that ran
+    case Statement::None:
+        break;
     }
     return true;
 }

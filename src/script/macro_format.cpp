@@ -33,7 +33,7 @@ void SplitAtV(const char* format, std::string& first, std::string& second, bool&
 // printf of a whole number with an optional flag and width; "-0" when the
 // value is a negative fraction whose whole part is 0.
 std::string FormatWhole(long long whole, bool negativeZero, char flag, int width) {
-    char format[16];
+    char format[32];
     if (width > 0) std::snprintf(format, sizeof format, "%%%s%dlld", flag ? std::string(1, flag).c_str() : "", width);
     else std::snprintf(format, sizeof format, "%%lld");
     char text[64];

@@ -8,11 +8,11 @@ char ScriptTokens[kScriptTokenCount][kScriptTokenSize];
 
 namespace {
 struct TokenWriter {
-    int index = 0;
+    size_t index = 0;
     size_t length = 0;
     bool quoted = false;
 
-    bool Full() const { return index >= kScriptTokenCount; }
+    bool Full() const { return index >= static_cast<size_t>(kScriptTokenCount); }
     // Appends one character of `bytes` bytes; a character that does not fit
     // whole is dropped.
     void Append(const char* p, size_t bytes) {
@@ -30,13 +30,20 @@ struct TokenWriter {
     }
 };
 
-bool IsSeparator(char c, const char* separators) { return c != '\0' && std::strchr(separators, c) != nullptr; }
+// The separator set as a table of bytes.
+struct SeparatorSet {
+    bool is[256] = {};
+    explicit SeparatorSet(const char* separators) {
+        for (const char* p = separators; *p; ++p) is[static_cast<unsigned char>(*p)] = true;
+    }
+    bool operator()(char c) const { return is[static_cast<unsigned char>(c)]; }
+};
 }  // namespace
 
 void TokenizeLine(const char* line, const char* separators) {
     for (auto& token : ScriptTokens) token[0] = '\0';
     if (!line) return;
-    if (!separators) separators = "";
+    const SeparatorSet isSeparator(separators ? separators : "");
     TokenWriter writer;
     bool inQuote = false;
     for (const char* p = line; *p != '\0' && !writer.Full();) {
@@ -56,7 +63,7 @@ void TokenizeLine(const char* line, const char* separators) {
             writer.quoted = true;
         } else if (c == '/' && p[1] == '/') {
             break;
-        } else if (!inQuote && IsSeparator(c, separators)) {
+        } else if (!inQuote && isSeparator(c)) {
             writer.Next();
         } else {
             writer.Append(p, 1);

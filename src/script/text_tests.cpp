@@ -63,10 +63,11 @@ bool CopyBounded(const char* source, char* destination, size_t n, bool stopAtCom
     if (source) {
         while (source[i] != '\0') {
             if (stopAtComment && source[i] == '/' && source[i + 1] == '/') break;
-            const size_t length = SjisCharLength(source + i);
-            if (i + length > n - 1) break;
-            std::memcpy(destination + i, source + i, length);
-            i += length;
+            const bool pair = IsSjisLead(source[i]) && source[i + 1] != '\0';
+            if (i + (pair ? 2 : 1) > n - 1) break;
+            destination[i] = source[i];
+            if (pair) ++i, destination[i] = source[i];
+            ++i;
         }
     }
     destination[i] = '\0';
