@@ -38,6 +38,12 @@ public:
     }
 
     template <class F>
+    void ForEach(F&& f) {
+        for (auto& slot : slots_) {
+            if (slot.item) f(*slot.item);
+        }
+    }
+    template <class F>
     void ForEach(F&& f) const {
         for (const auto& slot : slots_) {
             if (slot.item) f(*slot.item);
