@@ -18,8 +18,8 @@ void VoiceGains(int volume, int pan, float& left, float& right) {
 }
 
 void Mixer::Mix(float* out, int frames) {
-    voices_.ForEach([&](Voice& v) {
-        if (v.playing && v.source) MixVoice(v, out, frames);
+    voices_.ForEach([&](std::unique_ptr<Voice>& v) {
+        if (v->playing && v->source) MixVoice(*v, out, frames);
     });
 }
 

@@ -29,15 +29,28 @@ struct Voice {
 class Mixer {
 public:
     std::mutex& Lock() { return mutex_; }
-    // The voices; use under Lock().
-    HandleTable<Voice>& Voices() { return voices_; }
+    // The voices; use under Lock(). Sound handles carry tag 3.
+    int Add(std::unique_ptr<Voice> voice) { return voices_.Add(std::move(voice)); }
+    Voice* Get(int handle) {
+        auto* v = voices_.Find(handle);
+        return v ? v->get() : nullptr;
+    }
+    // Takes the voice out of the table (null for a bad handle).
+    std::unique_ptr<Voice> Remove(int handle) {
+        auto* v = voices_.Find(handle);
+        if (!v) return nullptr;
+        std::unique_ptr<Voice> out = std::move(*v);
+        voices_.Remove(handle);
+        return out;
+    }
+    void Clear() { voices_.Clear(); }
     // Adds `frames` frames of stereo output to `out` (which the caller zeroed).
     void Mix(float* out, int frames);
 
 private:
     void MixVoice(Voice& v, float* out, int frames);
     std::mutex mutex_;
-    HandleTable<Voice> voices_;
+    HandleTable<std::unique_ptr<Voice>> voices_{3};
 };
 
 Mixer& GetMixer();

@@ -18,7 +18,7 @@ template <class F>
 int WithVoice(int handle, F&& f) {
     auto& mixer = GetMixer();
     std::lock_guard lock(mixer.Lock());
-    Voice* v = mixer.Voices().Get(handle);
+    Voice* v = mixer.Get(handle);
     if (!v) return -1;
     return f(*v);
 }
@@ -44,7 +44,7 @@ int LoadSoundFile(const char* path, int, int) {
     voice->source = std::move(source);
     auto& mixer = GetMixer();
     std::lock_guard lock(mixer.Lock());
-    return mixer.Voices().Add(std::move(voice));
+    return mixer.Add(std::move(voice));
 }
 
 int DeleteSoundHandle(int handle, int) {
@@ -52,7 +52,7 @@ int DeleteSoundHandle(int handle, int) {
     {
         auto& mixer = GetMixer();
         std::lock_guard lock(mixer.Lock());
-        gone = mixer.Voices().Remove(handle);
+        gone = mixer.Remove(handle);
     }
     return gone ? 0 : -1;  // freed outside the lock
 }
@@ -60,7 +60,7 @@ int DeleteSoundHandle(int handle, int) {
 int DeleteAllSoundHandles(int) {
     auto& mixer = GetMixer();
     std::lock_guard lock(mixer.Lock());
-    mixer.Voices().Clear();
+    mixer.Clear();
     g_musicHandle = -1;
     return 0;
 }
