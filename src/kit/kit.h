@@ -5,6 +5,7 @@
 #include "kit/font.h"
 #include "kit/frame.h"
 #include "kit/input.h"
+#include "kit/movie.h"
 #include "kit/sound.h"
 #include "kit/surface.h"
 #include "kit/system.h"
