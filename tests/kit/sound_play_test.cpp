@@ -1,10 +1,6 @@
 // Sound handles under the null output: one 16 ms frame of samples is mixed
 // per message pump, so play times, loops and resumes are exact.
-#include "kit/sound.h"
-#include "kit/sound_testing.h"
-#include "kit/system.h"
-#include "sound_ogg_writer.h"
-#include "support/headless.h"
+#include "sound_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +10,7 @@ using testing_sound::EncodeOgg;
 using testing_sound::Tone;
 
 namespace {
-class SoundPlayTest : public HeadlessKitTest {
-protected:
-    void TearDown() override {
-        DeleteAllSoundHandles(0);
-        SetSoundLoadMode(0);
-        kit::testing::CaptureAudio(false);
-        testing_sound::StopServingFiles();
-        HeadlessKitTest::TearDown();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) ProcessWindowMessages();
-    }
-};
+using SoundPlayTest = SoundTestBase;
 
 struct LoadCase {
     int rate;
