@@ -5,7 +5,8 @@
 
 namespace kit::detail {
 Mixer& GetMixer() {
-    static Mixer mixer;
+    // Never destroyed: the audio thread may still mix while the program ends.
+    static Mixer& mixer = *new Mixer;
     return mixer;
 }
 
