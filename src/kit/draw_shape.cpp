@@ -43,7 +43,12 @@ void ThinLine(const ShapePainter& p, long long x1, long long y1, long long x2, l
     }
 }
 
+// Shape corners name pixels, so they stand at pixel centres.
 void FillTriangle(const ShapePainter& p, Point2 a, Point2 b, Point2 c) {
+    for (Point2* v : {&a, &b, &c}) {
+        v->x += 0.5;
+        v->y += 0.5;
+    }
     kit::ScanTriangle(a, b, c, p.Width(), p.Height(), [&](int y, int x0, int x1) { p.Span(x0, x1, y); });
 }
 

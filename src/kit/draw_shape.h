@@ -16,7 +16,8 @@ int DrawRectShape(int x1, int y1, int x2, int y2, uint32_t colour, int filled);
 int DrawCircleShape(int x, int y, int r, uint32_t colour, int filled);
 int DrawEllipseShape(int x, int y, int rx, int ry, uint32_t colour, int filled);
 
-// Filled: the pixels whose centres lie inside; else the three edges.
+// Filled: the pixels whose centres lie inside the triangle through the
+// corner pixels' centres (left and top edges included); else the three edges.
 int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, int filled);
 
 int DrawDot(int x, int y, uint32_t colour);
