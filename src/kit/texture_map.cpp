@@ -10,16 +10,27 @@ constexpr double kFixedOne = 65536.0;
 
 int64_t ToFixed(double v) { return static_cast<int64_t>(ClampCoord(v) * kFixedOne); }
 
-// Nearest texels along a row, u and v in 16.16 fixed point, held to the picture.
+bool InRange(int64_t first, int64_t step, int n, int64_t size) {
+    const int64_t last = first + step * (n - 1);
+    const int64_t limit = size << 16;
+    return first >= 0 && last >= 0 && first < limit && last < limit;
+}
+
+// Nearest texels along a row, u and v in 16.16 fixed point, held to the
+// picture. A row whose ends both lie inside needs no holding in between.
 void FetchNearest(const SourceView& src, double u, double v, double du, double dv, int n, uint32_t* out) {
     int64_t fu = ToFixed(u), fv = ToFixed(v);
     const int64_t su = ToFixed(du), sv = ToFixed(dv);
-    const int64_t maxU = src.w - 1, maxV = src.h - 1;
-    if (sv == 0) {
-        const uint32_t* row = src.Row(static_cast<int>(std::clamp<int64_t>(fv >> 16, 0, maxV)));
-        for (int i = 0; i < n; ++i, fu += su) out[i] = row[std::clamp<int64_t>(fu >> 16, 0, maxU)];
+    if (InRange(fu, su, n, src.w) && InRange(fv, sv, n, src.h)) {
+        if (sv == 0) {
+            const uint32_t* row = src.Row(static_cast<int>(fv >> 16));
+            for (int i = 0; i < n; ++i, fu += su) out[i] = row[fu >> 16];
+        } else {
+            for (int i = 0; i < n; ++i, fu += su, fv += sv) out[i] = src.pixels[(fv >> 16) * src.pitch + (fu >> 16)];
+        }
         return;
     }
+    const int64_t maxU = src.w - 1, maxV = src.h - 1;
     for (int i = 0; i < n; ++i, fu += su, fv += sv) {
         const int64_t iu = std::clamp<int64_t>(fu >> 16, 0, maxU);
         const int64_t iv = std::clamp<int64_t>(fv >> 16, 0, maxV);
@@ -71,30 +82,53 @@ bool SolveTexMap(const Point2 p[3], const Point2 t[3], TexMap& out) {
     return AllFinite({out.u0, out.ux, out.uy, out.v0, out.vx, out.vy});
 }
 
+namespace {
+// Writes the texels of one row span through the map.
+class MappedSpans {
+public:
+    MappedSpans(const Painter& painter, const SourceView& src, const TexMap& map)
+        : painter_(painter), src_(src), map_(map), row_(ScratchRow(painter.Target().width)),
+          bilinear_(CurrentDrawState().bilinear), opaque_(src.kind == SourceKind::Opaque && src.opaqueTexels) {}
+
+    void operator()(int y, int x0, int x1) const {
+        const double xc = x0 + 0.5, yc = y + 0.5;
+        const double u = map_.u0 + map_.ux * xc + map_.uy * yc;
+        const double v = map_.v0 + map_.vx * xc + map_.vy * yc;
+        const int n = x1 - x0;
+        if (bilinear_) {
+            FetchBilinear(src_, u, v, map_.ux, map_.vx, n, row_);
+        } else if (uint32_t* direct = opaque_ ? painter_.DirectRow(x0, y) : nullptr) {
+            FetchNearest(src_, u, v, map_.ux, map_.vx, n, direct);
+            return;
+        } else {
+            FetchNearest(src_, u, v, map_.ux, map_.vx, n, row_);
+            if (src_.kind == SourceKind::KeyBlack)
+                for (int i = 0; i < n; ++i) row_[i] = KeyTexel(row_[i]);
+        }
+        painter_.Row(x0, y, row_, n);
+    }
+
+private:
+    const Painter& painter_;
+    const SourceView& src_;
+    const TexMap& map_;
+    uint32_t* row_;
+    bool bilinear_, opaque_;
+};
+
+bool Drawable(const Painter& painter, const SourceView& src) { return painter.Active() && src.w > 0 && src.h > 0; }
+}  // namespace
+
 void DrawMappedTriangle(const Painter& painter, const SourceView& src, Point2 a, Point2 b, Point2 c,
                         const TexMap& map) {
-    if (!painter.Active() || src.w <= 0 || src.h <= 0) return;
+    if (!Drawable(painter, src)) return;
     const KitSurface& target = painter.Target();
-    uint32_t* row = ScratchRow(target.width);
-    const bool bilinear = CurrentDrawState().bilinear;
-    ScanTriangle(a, b, c, target.width, target.height, [&](int y, int x0, int x1) {
-        const double xc = x0 + 0.5, yc = y + 0.5;
-        const double u = map.u0 + map.ux * xc + map.uy * yc;
-        const double v = map.v0 + map.vx * xc + map.vy * yc;
-        const int n = x1 - x0;
-        if (bilinear) {
-            FetchBilinear(src, u, v, map.ux, map.vx, n, row);
-        } else {
-            FetchNearest(src, u, v, map.ux, map.vx, n, row);
-            if (src.kind == SourceKind::KeyBlack)
-                for (int i = 0; i < n; ++i) row[i] = KeyTexel(row[i]);
-        }
-        painter.Row(x0, y, row, n);
-    });
+    ScanTriangle(a, b, c, target.width, target.height, MappedSpans(painter, src, map));
 }
 
-void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 corners[4], const TexMap& map) {
-    DrawMappedTriangle(painter, src, corners[0], corners[1], corners[3], map);
-    DrawMappedTriangle(painter, src, corners[1], corners[2], corners[3], map);
+void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 (&corners)[4], const TexMap& map) {
+    if (!Drawable(painter, src)) return;
+    const KitSurface& target = painter.Target();
+    ScanConvexQuad(corners, target.width, target.height, MappedSpans(painter, src, map));
 }
 }  // namespace kit
