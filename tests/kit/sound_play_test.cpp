@@ -71,6 +71,16 @@ TEST_F(SoundPlayTest, LoopGoesBackToTheLoopPoint) {
     }
 }
 
+TEST_F(SoundPlayTest, ALoopPointPastTheEndLoopsFromTheStart) {
+    testing_sound::ServeFiles({{"bgm\\short.ogg", EncodeOgg(48000, 1, Tone(48000, 1, 0.25, 440))}});
+    const int h = LoadSoundFile("bgm\\short.ogg", 2, -1);
+    SetSoundLoopPosMs(90000, h);
+    PlaySoundHandle(h, kPlayLoop, 1);
+    Frames(20);  // 320 ms: 70 ms into the second pass
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    EXPECT_NEAR(GetSoundPositionMs(h), 70, 1);
+}
+
 TEST_F(SoundPlayTest, StopKeepsThePositionAndPlayResumesOrRestarts) {
     testing_sound::ServeFiles({{"sound\\vo\\v.ogg", EncodeOgg(48000, 2, Tone(48000, 2, 1.0, 300))}});
     for (int mode : {0, 3}) {
