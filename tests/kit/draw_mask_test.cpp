@@ -69,25 +69,26 @@ TEST_F(MaskTest, MaskImagesWriteLightOrDarkPixels) {
     const int mask = LoadMaskImage("graphic\\Mask\\m.png");
     ASSERT_GT(mask, 0);
     EXPECT_EQ(LoadMaskImage("graphic\\Mask\\none.png"), -1);
+    constexpr uint32_t kHidden = 0xFF000000u, kShown = 0xFFFFFFFFu;
+    // Mode 1 writes only light pixels (1, blocking), mode 2 only dark ones (0, passing).
+    struct Case { int mode, clearTo; uint32_t expected[4]; };
+    const Case cases[] = {
+        {1, 0, {kHidden, kShown, kShown, kHidden}},
+        {1, 1, {kHidden, kHidden, kHidden, kHidden}},
+        {2, 1, {kHidden, kShown, kShown, kHidden}},
+        {2, 0, {kShown, kShown, kShown, kShown}},
+    };
     StartMaskScreen();
-    DrawMaskHandle(0, 0, mask, 1);   // light pixels written: they block
-    ClearMaskScreen(1);
-    DrawMaskHandle(10, 0, mask, 2);   // dark pixels written: they let through
-    ClearMaskScreen(0);
-    DrawMaskHandle(0, 0, mask, 1);
-    Fill();
-    EXPECT_EQ(BackPixel(0, 0), 0xFF000000u);
-    EXPECT_EQ(BackPixel(1, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(BackPixel(1, 1), 0xFF000000u);
-    ClearDrawTarget();
-    ClearMaskScreen(1);
-    DrawMaskHandle(10, 0, mask, 2);
-    Fill();
-    EXPECT_EQ(BackPixel(10, 0), 0xFF000000u);
-    EXPECT_EQ(BackPixel(11, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(BackPixel(12, 0), 0xFF000000u);
+    for (const Case& c : cases) {
+        ClearDrawTarget();
+        ClearMaskScreen(c.clearTo);
+        DrawMaskHandle(10, 20, mask, c.mode);
+        Fill();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(BackPixel(10 + k % 2, 20 + k / 2), c.expected[k]) << c.mode << " " << c.clearTo << " " << k;
+    }
     EXPECT_EQ(DrawMaskHandle(0, 0, -1, 1), -1);
-    DrawMaskHandle(-5000, 700, mask, 1);   // off the plane: nothing
+    EXPECT_EQ(DrawMaskHandle(-5000, 700, mask, 1), 0);   // off the plane: nothing
 }
 
 TEST_F(MaskTest, TilingRepeatsFromTheRectangleCorner) {
