@@ -10,32 +10,48 @@ constexpr double kFixedOne = 65536.0;
 
 int64_t ToFixed(double v) { return static_cast<int64_t>(ClampCoord(v) * kFixedOne); }
 
-bool InRange(int64_t first, int64_t step, int n, int64_t size) {
-    const int64_t last = first + step * (n - 1);
-    const int64_t limit = size << 16;
-    return first >= 0 && last >= 0 && first < limit && last < limit;
+// The steps i in [lo, hi) ⊆ [0, n) for which 0 ≤ first + step·i < limit.
+void NarrowInside(int64_t first, int64_t step, int64_t limit, int n, int& lo, int& hi) {
+    int64_t from = 0, to = n;
+    if (step == 0) {
+        if (first < 0 || first >= limit) to = 0;
+    } else if (step > 0) {
+        if (first < 0) from = (-first + step - 1) / step;
+        to = first >= limit ? 0 : (limit - first + step - 1) / step;
+    } else {
+        const int64_t down = -step;
+        to = first < 0 ? 0 : first / down + 1;
+        if (first >= limit) from = (first - limit) / down + 1;
+    }
+    lo = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(from, lo), 0, n));
+    hi = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(to, hi), lo, n));
 }
 
-// Nearest texels along a row, u and v in 16.16 fixed point, held to the
-// picture. A row whose ends both lie inside needs no holding in between.
+inline int64_t Hold(int64_t v, int64_t top) { return v < 0 ? 0 : (v > top ? top : v); }
+
+// Nearest texels along a row, u and v in 16.16 fixed point and held to the
+// picture. Only the few steps near the ends that fall outside need holding.
+// (The view's fields are copied to locals: stores to `out` could otherwise
+// alias them.)
 void FetchNearest(const SourceView& src, double u, double v, double du, double dv, int n, uint32_t* out) {
-    int64_t fu = ToFixed(u), fv = ToFixed(v);
+    const uint32_t* const pixels = src.pixels;
+    const int64_t pitch = src.pitch, maxU = src.w - 1, maxV = src.h - 1;
+    const int64_t fu = ToFixed(u), fv = ToFixed(v);
     const int64_t su = ToFixed(du), sv = ToFixed(dv);
-    if (InRange(fu, su, n, src.w) && InRange(fv, sv, n, src.h)) {
-        if (sv == 0) {
-            const uint32_t* row = src.Row(static_cast<int>(fv >> 16));
-            for (int i = 0; i < n; ++i, fu += su) out[i] = row[fu >> 16];
-        } else {
-            for (int i = 0; i < n; ++i, fu += su, fv += sv) out[i] = src.pixels[(fv >> 16) * src.pitch + (fu >> 16)];
-        }
-        return;
+    int lo = 0, hi = n;
+    NarrowInside(fu, su, (maxU + 1) << 16, n, lo, hi);
+    NarrowInside(fv, sv, (maxV + 1) << 16, n, lo, hi);
+    for (int i = 0; i < lo; ++i)
+        out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
+    int64_t pu = fu + su * lo, pv = fv + sv * lo;
+    if (sv == 0 && hi > lo) {
+        const uint32_t* row = pixels + (pv >> 16) * pitch;
+        for (int i = lo; i < hi; ++i, pu += su) out[i] = row[pu >> 16];
+    } else {
+        for (int i = lo; i < hi; ++i, pu += su, pv += sv) out[i] = pixels[(pv >> 16) * pitch + (pu >> 16)];
     }
-    const int64_t maxU = src.w - 1, maxV = src.h - 1;
-    for (int i = 0; i < n; ++i, fu += su, fv += sv) {
-        const int64_t iu = std::clamp<int64_t>(fu >> 16, 0, maxU);
-        const int64_t iv = std::clamp<int64_t>(fv >> 16, 0, maxV);
-        out[i] = src.pixels[iv * src.pitch + iu];
-    }
+    for (int i = hi; i < n; ++i)
+        out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
 }
 
 uint32_t TexelAt(const SourceView& src, int64_t x, int64_t y) {
