@@ -108,3 +108,28 @@ TEST_F(MaskTest, TilingRepeatsFromTheRectangleCorner) {
     EXPECT_EQ(TileMaskHandle(0, 0, 4, 4, mask), -1);
 }
 }  // namespace
+
+namespace {
+// The square transition's first mask hides everything and its last shows
+// everything (an in-transition not yet started shows image 0, a finished one
+// the last). Checked against the game's mask set when it has been generated.
+TEST_F(MaskTest, SquareMaskSetRunsFromHiddenToShown) {
+    const std::filesystem::path folder = std::filesystem::path(GAMEDATA_DIR) / "graphic" / "Mask";
+    if (!std::filesystem::exists(folder / "square_0000.png") || !std::filesystem::exists(folder / "square_0011.png"))
+        GTEST_SKIP() << "the mask pictures have not been generated (scripts/make-assets.sh)";
+    kit::SetGameFolder(GAMEDATA_DIR);
+    struct Case { const char* path; int shownPixels; };
+    for (const Case& c : {Case{"graphic\\Mask\\square_0000.png", 0}, Case{"graphic\\Mask\\square_0011.png", 640 * 480}}) {
+        const int mask = LoadMaskImage(c.path);
+        ASSERT_GT(mask, 0) << c.path;
+        StartMaskScreen();
+        TileMaskHandle(0, 0, 640, 480, mask);
+        ClearDrawTarget();
+        Fill();
+        int shown = 0;
+        for (uint32_t p : kit::BackBuffer().pixels) shown += p == 0xFFFFFFFFu;
+        EXPECT_EQ(shown, c.shownPixels) << c.path;
+        EndMaskScreen();
+    }
+}
+}  // namespace
