@@ -59,25 +59,35 @@ uint32_t TexelAt(const SourceView& src, int64_t x, int64_t y) {
     return src.kind == SourceKind::KeyBlack ? KeyTexel(t) : t;
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {   // w 0 … 256 towards b
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t ca = (a >> shift) & 0xFFu, cb = (b >> shift) & 0xFFu;
-        out |= ((ca * (256 - w) + cb * w) >> 8) << shift;
+// The four texels weighted by (256 − wx, wx) × (256 − wy, wy). Colours are
+// weighted by their alpha too, so transparent texels (often black) do not
+// darken the edges of what they surround.
+uint32_t Filter(const uint32_t t[4], uint32_t wx, uint32_t wy) {
+    const uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+    uint64_t alpha = 0, sum[3] = {0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t aw = static_cast<uint64_t>(w[k]) * (t[k] >> 24);
+        alpha += aw;
+        for (int c = 0; c < 3; ++c) sum[c] += aw * ((t[k] >> (16 - 8 * c)) & 0xFFu);
     }
+    if (alpha == 0) return 0;
+    uint32_t out = static_cast<uint32_t>((alpha + 32768) >> 16) << 24;
+    for (int c = 0; c < 3; ++c) out |= static_cast<uint32_t>((sum[c] + alpha / 2) / alpha) << (16 - 8 * c);
     return out;
 }
 
 // Bilinear texels: the four neighbours of (u − ½, v − ½), edges repeated.
+// Opaque draws read every texel as opaque.
 void FetchBilinear(const SourceView& src, double u, double v, double du, double dv, int n, uint32_t* out) {
     int64_t fu = ToFixed(u - 0.5), fv = ToFixed(v - 0.5);
     const int64_t su = ToFixed(du), sv = ToFixed(dv);
+    const uint32_t forceOpaque = src.kind == SourceKind::Opaque ? 0xFF000000u : 0u;
     for (int i = 0; i < n; ++i, fu += su, fv += sv) {
         const int64_t x = fu >> 16, y = fv >> 16;
         const auto wx = static_cast<uint32_t>((fu & 0xFFFF) >> 8), wy = static_cast<uint32_t>((fv & 0xFFFF) >> 8);
-        const uint32_t top = Mix(TexelAt(src, x, y), TexelAt(src, x + 1, y), wx);
-        const uint32_t bottom = Mix(TexelAt(src, x, y + 1), TexelAt(src, x + 1, y + 1), wx);
-        out[i] = Mix(top, bottom, wy);
+        const uint32_t t[4] = {TexelAt(src, x, y) | forceOpaque, TexelAt(src, x + 1, y) | forceOpaque,
+                               TexelAt(src, x, y + 1) | forceOpaque, TexelAt(src, x + 1, y + 1) | forceOpaque};
+        out[i] = Filter(t, wx, wy);
     }
 }
 }  // namespace

@@ -138,6 +138,12 @@ TEST_F(GraphDrawTest, BilinearOnlyWhenAsked) {
     EXPECT_GT(middle, 0x20u);
     EXPECT_LT(middle, 0xE0u);
     DeleteGraphHandle(pair);
+    // Transparent neighbours do not darken the edge of what they surround.
+    const int edge = drawtest::MakeGraph(2, 1, {0xFFFFFFFF, 0x00000000}, true);
+    DrawRectShape(0, 4, 8, 5, PackColor(255, 255, 255), 1);
+    DrawGraphStretched(0, 4, 8, 5, edge, 1);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(BackPixel(x, 4), 0xFFFFFFFFu) << x;
+    DeleteGraphHandle(edge);
 }
 
 TEST_F(GraphDrawTest, FarOffAndNonFiniteCoordinatesAreSafe) {
