@@ -49,12 +49,15 @@ void BM_FullScreenOpaque(benchmark::State& state) { FullScreen(state, 0, 255); }
 void BM_FullScreenAlpha128(benchmark::State& state) { FullScreen(state, 1, 128); }
 void BM_FullScreenAdditive(benchmark::State& state) { FullScreen(state, 2, 255); }
 
+// range.0: the width and height of the area the sprites are spread over.
 void BM_RotatedSprites1000(benchmark::State& state) {
     Reset();
     const int sprite = MakePicture(64, 64, true);
+    const int area = static_cast<int>(state.range(0));
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)
-            DrawGraphRotated(20 + (i * 37) % 600, 20 + (i * 53) % 440, 0.75 + (i % 8) * 0.125, i * 0.1, sprite, 1, i & 1);
+            DrawGraphRotated(20 + (i * 37) % area, 20 + (i * 53) % (area * 3 / 4), 0.75 + (i % 8) * 0.125, i * 0.1,
+                             sprite, 1, i & 1);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
@@ -89,7 +92,7 @@ void BM_FilledRectangle(benchmark::State& state) {
 BENCHMARK(BM_FullScreenOpaque);
 BENCHMARK(BM_FullScreenAlpha128);
 BENCHMARK(BM_FullScreenAdditive);
-BENCHMARK(BM_RotatedSprites1000);
+BENCHMARK(BM_RotatedSprites1000)->Arg(600)->Arg(100);
 BENCHMARK(BM_Quads300);
 BENCHMARK(BM_Quads300Transparent);
 BENCHMARK(BM_FilledRectangle);

@@ -44,16 +44,18 @@ void BlendRowSimd(uint32_t* dst, const uint32_t* src, int n, const BlendParams& 
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i aLo = constA, aHi = constA;
         if constexpr (TexelAlpha) {
             __m128i a = _mm_srli_epi32(s, 24);
+            // Four fully transparent texels (a sprite's empty corners) change nothing.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
             a = _mm_srli_epi32(_mm_mullo_epi16(a, strength), 8);   // products fit 16 bits
             a = _mm_add_epi32(a, _mm_srli_epi32(a, 7));
             a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
             aLo = _mm_unpacklo_epi32(a, a);
             aHi = _mm_unpackhi_epi32(a, a);
         }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
         if constexpr (Tint) {
             sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, tint), 8);

@@ -10,32 +10,48 @@ constexpr double kFixedOne = 65536.0;
 
 int64_t ToFixed(double v) { return static_cast<int64_t>(ClampCoord(v) * kFixedOne); }
 
-bool InRange(int64_t first, int64_t step, int n, int64_t size) {
-    const int64_t last = first + step * (n - 1);
-    const int64_t limit = size << 16;
-    return first >= 0 && last >= 0 && first < limit && last < limit;
+// The steps i in [lo, hi) ⊆ [0, n) for which 0 ≤ first + step·i < limit.
+void NarrowInside(int64_t first, int64_t step, int64_t limit, int n, int& lo, int& hi) {
+    int64_t from = 0, to = n;
+    if (step == 0) {
+        if (first < 0 || first >= limit) to = 0;
+    } else if (step > 0) {
+        if (first < 0) from = (-first + step - 1) / step;
+        to = first >= limit ? 0 : (limit - first + step - 1) / step;
+    } else {
+        const int64_t down = -step;
+        to = first < 0 ? 0 : first / down + 1;
+        if (first >= limit) from = (first - limit) / down + 1;
+    }
+    lo = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(from, lo), 0, n));
+    hi = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(to, hi), lo, n));
 }
 
-// Nearest texels along a row, u and v in 16.16 fixed point, held to the
-// picture. A row whose ends both lie inside needs no holding in between.
+inline int64_t Hold(int64_t v, int64_t top) { return v < 0 ? 0 : (v > top ? top : v); }
+
+// Nearest texels along a row, u and v in 16.16 fixed point and held to the
+// picture. Only the few steps near the ends that fall outside need holding.
+// (The view's fields are copied to locals: stores to `out` could otherwise
+// alias them.)
 void FetchNearest(const SourceView& src, double u, double v, double du, double dv, int n, uint32_t* out) {
-    int64_t fu = ToFixed(u), fv = ToFixed(v);
+    const uint32_t* const pixels = src.pixels;
+    const int64_t pitch = src.pitch, maxU = src.w - 1, maxV = src.h - 1;
+    const int64_t fu = ToFixed(u), fv = ToFixed(v);
     const int64_t su = ToFixed(du), sv = ToFixed(dv);
-    if (InRange(fu, su, n, src.w) && InRange(fv, sv, n, src.h)) {
-        if (sv == 0) {
-            const uint32_t* row = src.Row(static_cast<int>(fv >> 16));
-            for (int i = 0; i < n; ++i, fu += su) out[i] = row[fu >> 16];
-        } else {
-            for (int i = 0; i < n; ++i, fu += su, fv += sv) out[i] = src.pixels[(fv >> 16) * src.pitch + (fu >> 16)];
-        }
-        return;
+    int lo = 0, hi = n;
+    NarrowInside(fu, su, (maxU + 1) << 16, n, lo, hi);
+    NarrowInside(fv, sv, (maxV + 1) << 16, n, lo, hi);
+    for (int i = 0; i < lo; ++i)
+        out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
+    int64_t pu = fu + su * lo, pv = fv + sv * lo;
+    if (sv == 0 && hi > lo) {
+        const uint32_t* row = pixels + (pv >> 16) * pitch;
+        for (int i = lo; i < hi; ++i, pu += su) out[i] = row[pu >> 16];
+    } else {
+        for (int i = lo; i < hi; ++i, pu += su, pv += sv) out[i] = pixels[(pv >> 16) * pitch + (pu >> 16)];
     }
-    const int64_t maxU = src.w - 1, maxV = src.h - 1;
-    for (int i = 0; i < n; ++i, fu += su, fv += sv) {
-        const int64_t iu = std::clamp<int64_t>(fu >> 16, 0, maxU);
-        const int64_t iv = std::clamp<int64_t>(fv >> 16, 0, maxV);
-        out[i] = src.pixels[iv * src.pitch + iu];
-    }
+    for (int i = hi; i < n; ++i)
+        out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
 }
 
 uint32_t TexelAt(const SourceView& src, int64_t x, int64_t y) {
@@ -43,25 +59,35 @@ uint32_t TexelAt(const SourceView& src, int64_t x, int64_t y) {
     return src.kind == SourceKind::KeyBlack ? KeyTexel(t) : t;
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {   // w 0 … 256 towards b
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t ca = (a >> shift) & 0xFFu, cb = (b >> shift) & 0xFFu;
-        out |= ((ca * (256 - w) + cb * w) >> 8) << shift;
+// The four texels weighted by (256 − wx, wx) × (256 − wy, wy). Colours are
+// weighted by their alpha too, so transparent texels (often black) do not
+// darken the edges of what they surround.
+uint32_t Filter(const uint32_t t[4], uint32_t wx, uint32_t wy) {
+    const uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+    uint64_t alpha = 0, sum[3] = {0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t aw = static_cast<uint64_t>(w[k]) * (t[k] >> 24);
+        alpha += aw;
+        for (int c = 0; c < 3; ++c) sum[c] += aw * ((t[k] >> (16 - 8 * c)) & 0xFFu);
     }
+    if (alpha == 0) return 0;
+    uint32_t out = static_cast<uint32_t>((alpha + 32768) >> 16) << 24;
+    for (int c = 0; c < 3; ++c) out |= static_cast<uint32_t>((sum[c] + alpha / 2) / alpha) << (16 - 8 * c);
     return out;
 }
 
 // Bilinear texels: the four neighbours of (u − ½, v − ½), edges repeated.
+// Opaque draws read every texel as opaque.
 void FetchBilinear(const SourceView& src, double u, double v, double du, double dv, int n, uint32_t* out) {
     int64_t fu = ToFixed(u - 0.5), fv = ToFixed(v - 0.5);
     const int64_t su = ToFixed(du), sv = ToFixed(dv);
+    const uint32_t forceOpaque = src.kind == SourceKind::Opaque ? 0xFF000000u : 0u;
     for (int i = 0; i < n; ++i, fu += su, fv += sv) {
         const int64_t x = fu >> 16, y = fv >> 16;
         const auto wx = static_cast<uint32_t>((fu & 0xFFFF) >> 8), wy = static_cast<uint32_t>((fv & 0xFFFF) >> 8);
-        const uint32_t top = Mix(TexelAt(src, x, y), TexelAt(src, x + 1, y), wx);
-        const uint32_t bottom = Mix(TexelAt(src, x, y + 1), TexelAt(src, x + 1, y + 1), wx);
-        out[i] = Mix(top, bottom, wy);
+        const uint32_t t[4] = {TexelAt(src, x, y) | forceOpaque, TexelAt(src, x + 1, y) | forceOpaque,
+                               TexelAt(src, x, y + 1) | forceOpaque, TexelAt(src, x + 1, y + 1) | forceOpaque};
+        out[i] = Filter(t, wx, wy);
     }
 }
 }  // namespace
