@@ -1,0 +1,135 @@
+// The mask screen: which value blocks, use on and off, mask images.
+#include "draw_test_util.h"
+
+#include "kit/draw_shape.h"
+#include "kit/graph.h"
+#include "kit/folders.h"
+#include "kit/image_load.h"
+#include "kit/mask.h"
+#include "support/temp_folder.h"
+
+namespace {
+using drawtest::BackPixel;
+
+class MaskTest : public drawtest::DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        kit::SetGameFolder(folder_.str());
+    }
+    void TearDown() override {
+        DeleteAllMaskHandles();
+        DrawTest::TearDown();
+    }
+    // A picture file: light where `pattern` has '#'.
+    void WriteMask(const char* name, int w, int h, const char* pattern) {
+        KitSurface s(w, h);
+        for (int i = 0; i < w * h; ++i) s.pixels[i] = pattern[i] == '#' ? 0xFFFFFFFFu : 0xFF000000u;
+        std::filesystem::create_directories(folder_.path() / "graphic" / "Mask");
+        ASSERT_EQ(kit::SaveSurfacePng(s, (folder_.path() / "graphic" / "Mask" / name).c_str(), false), 0);
+    }
+    void Fill() { DrawRectShape(0, 0, 640, 480, PackColor(255, 255, 255), 1); }
+
+    TempFolder folder_;
+};
+
+TEST_F(MaskTest, ZeroPassesOneBlocksWhileInUse) {
+    StartMaskScreen();   // cleared to 0 and in use
+    Fill();
+    EXPECT_EQ(BackPixel(5, 5), 0xFFFFFFFFu);
+    ClearDrawTarget();
+    ClearMaskScreen(1);
+    Fill();
+    EXPECT_EQ(BackPixel(5, 5), 0xFF000000u);
+    SetMaskScreenUse(0);
+    Fill();
+    EXPECT_EQ(BackPixel(5, 5), 0xFFFFFFFFu);
+    ClearDrawTarget();
+    EndMaskScreen();
+    SetMaskScreenUse(1);   // no mask screen: nothing to test against
+    Fill();
+    EXPECT_EQ(BackPixel(5, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(EndMaskScreen(), 0);   // harmless twice
+    EXPECT_EQ(ClearMaskScreen(0), -1);
+}
+
+TEST_F(MaskTest, OnlyTheBackBufferIsMasked) {
+    StartMaskScreen();
+    ClearMaskScreen(1);
+    const int screen = CreateDrawableScreen(8, 8, 0);
+    SetDrawTargetScreen(screen);
+    Fill();
+    SetDrawTargetScreen(-2);
+    EXPECT_EQ(kit::detail::FindGraph(screen)->surface->At(3, 3), 0xFFFFFFFFu);
+    DeleteGraphHandle(screen);
+}
+
+TEST_F(MaskTest, MaskImagesWriteLightOrDarkPixels) {
+    WriteMask("m.png", 2, 2, "#..#");
+    const int mask = LoadMaskImage("graphic\\Mask\\m.png");
+    ASSERT_GT(mask, 0);
+    EXPECT_EQ(LoadMaskImage("graphic\\Mask\\none.png"), -1);
+    constexpr uint32_t kHidden = 0xFF000000u, kShown = 0xFFFFFFFFu;
+    // Mode 1 writes only light pixels (1, blocking), mode 2 only dark ones (0, passing).
+    struct Case { int mode, clearTo; uint32_t expected[4]; };
+    const Case cases[] = {
+        {1, 0, {kHidden, kShown, kShown, kHidden}},
+        {1, 1, {kHidden, kHidden, kHidden, kHidden}},
+        {2, 1, {kHidden, kShown, kShown, kHidden}},
+        {2, 0, {kShown, kShown, kShown, kShown}},
+    };
+    StartMaskScreen();
+    for (const Case& c : cases) {
+        ClearDrawTarget();
+        ClearMaskScreen(c.clearTo);
+        DrawMaskHandle(10, 20, mask, c.mode);
+        Fill();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(BackPixel(10 + k % 2, 20 + k / 2), c.expected[k]) << c.mode << " " << c.clearTo << " " << k;
+    }
+    EXPECT_EQ(DrawMaskHandle(0, 0, -1, 1), -1);
+    EXPECT_EQ(DrawMaskHandle(-5000, 700, mask, 1), 0);   // off the plane: nothing
+}
+
+TEST_F(MaskTest, TilingRepeatsFromTheRectangleCorner) {
+    WriteMask("t.png", 2, 1, "#.");
+    const int mask = LoadMaskImage("graphic\\Mask\\t.png");
+    StartMaskScreen();
+    ClearMaskScreen(1);
+    TileMaskHandle(3, 0, 8, 2, mask);
+    Fill();
+    EXPECT_EQ(BackPixel(3, 0), 0xFF000000u);
+    EXPECT_EQ(BackPixel(4, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(BackPixel(6, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(BackPixel(7, 0), 0xFF000000u);
+    EXPECT_EQ(BackPixel(8, 0), 0xFF000000u);   // outside the rectangle: still 1
+    EXPECT_EQ(DeleteMaskHandle(mask), 0);
+    EXPECT_EQ(DeleteMaskHandle(mask), -1);
+    EXPECT_EQ(TileMaskHandle(0, 0, 4, 4, mask), -1);
+}
+}  // namespace
+
+namespace {
+// The square transition's first mask hides everything and its last shows
+// everything (an in-transition not yet started shows image 0, a finished one
+// the last). Checked against the game's mask set when it has been generated.
+TEST_F(MaskTest, SquareMaskSetRunsFromHiddenToShown) {
+    const std::filesystem::path folder = std::filesystem::path(GAMEDATA_DIR) / "graphic" / "Mask";
+    if (!std::filesystem::exists(folder / "square_0000.png") || !std::filesystem::exists(folder / "square_0011.png"))
+        GTEST_SKIP() << "the mask pictures have not been generated (scripts/make-assets.sh)";
+    kit::SetGameFolder(GAMEDATA_DIR);
+    struct Case { const char* path; int shownPixels; };
+    for (const Case& c : {Case{"graphic\\Mask\\square_0000.png", 0}, Case{"graphic\\Mask\\square_0011.png", 640 * 480}}) {
+        const int mask = LoadMaskImage(c.path);
+        ASSERT_GT(mask, 0) << c.path;
+        StartMaskScreen();
+        TileMaskHandle(0, 0, 640, 480, mask);
+        ClearDrawTarget();
+        Fill();
+        int shown = 0;
+        for (uint32_t p : kit::BackBuffer().pixels) shown += p == 0xFFFFFFFFu;
+        EXPECT_EQ(shown, c.shownPixels) << c.path;
+        EndMaskScreen();
+    }
+}
+}  // namespace
