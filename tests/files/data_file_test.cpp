@@ -141,3 +141,19 @@ TEST_F(DataFileTest, FindListsMatchingNamesWithoutRegardToCase) {
     EXPECT_EQ(FileFunctionTable.FindFirst("data\\map\\*.none", &found), -1);
 }
 }  // namespace
+
+namespace {
+TEST(FileTime, WindowsFileTimesBecomeLocalDates) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    // 2001-02-03 04:05:06 UTC.
+    const uint64_t seconds = 981173106ULL + 11644473600ULL;
+    const FileDate date = FileTimeToLocalDate(seconds * 10000000ULL + 1234);
+    EXPECT_EQ(date.Year, 2001u);
+    EXPECT_EQ(date.Month, 2u);
+    EXPECT_EQ(date.Day, 3u);
+    EXPECT_EQ(date.Hour, 4u);
+    EXPECT_EQ(date.Minute, 5u);
+    EXPECT_EQ(date.Second, 6u);
+}
+}  // namespace
