@@ -101,6 +101,19 @@ TEST_F(DataFileTest, PlainReadsCountWholeElements) {
     CloseDataFile(f);
 }
 
+TEST_F(DataFileTest, CachedAndAsyncOpensReadAtOnce) {
+    game.Write("a.bin", "abcd");
+    EXPECT_EQ(PlainFileOpen("missing.bin", 1, 1, 1), 0);
+    const DataFileHandle f = PlainFileOpen("a.bin", 1, 1, 1);
+    ASSERT_NE(f, 0);
+    char buffer[4] = {};
+    EXPECT_EQ(PlainFileRead(buffer, 2, 2, f), 2);
+    EXPECT_EQ(PlainFileIdle(f), 1);  // the data is there when the read returns
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(PlainFileSize(f), 4);
+    EXPECT_EQ(PlainFileClose(f), 0);
+}
+
 TEST_F(DataFileTest, OpenFilesAreBounded) {
     game.Write("a.txt", "a");
     std::vector<DataFileHandle> open;
