@@ -68,14 +68,6 @@ uint32_t PackColor(int r, int g, int b) {
     return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
-int ClearDrawTarget() {
-    auto& back = kit::BackBuffer();
-    std::fill(back.pixels.begin(), back.pixels.end(), 0xFF000000u);
-    return 0;
-}
-
-int SetDrawTargetScreen(int screen) { return screen == -2 ? 0 : -1; }
-
 int PresentBackBuffer() {
     ++g_presentCount;
     auto& p = kit::detail::GetPlatform();

@@ -1,0 +1,44 @@
+// Blending a row of source texels onto a row of a draw target under a blend
+// mode, a strength and a tint. Every draw call ends here.
+#pragma once
+
+#include <cstdint>
+
+namespace kit {
+// The blend mode numbers of SetBlendMode.
+enum BlendModeNumber {
+    kBlendNone = 0,
+    kBlendAlpha = 1,
+    kBlendAdd = 2,
+    kBlendSubtract = 3,
+    kBlendInvert = 9,
+    kBlendMultiply = 11,
+};
+
+// 0 … 255 mapped onto 0 … 256 so that a product can be shifted by 8.
+constexpr int To256(int v) { return v + (v >> 7); }
+
+struct BlendParams {
+    int strength256 = 256;                 // the blend strength, 0 … 256
+    int tint256[3] = {256, 256, 256};      // red, green, blue multipliers, 0 … 256
+};
+
+// dst[0 … n) := blend(dst, src) for one row.
+using RowBlendFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const BlendParams& params);
+
+struct RowBlender {
+    RowBlendFn fn = nullptr;   // null when the drawing would change nothing
+    BlendParams params;
+    void Run(uint32_t* dst, const uint32_t* src, int n) const { fn(dst, src, n, params); }
+};
+
+struct BlendSetup {
+    int mode = kBlendNone;     // a mode number; unknown numbers draw as none
+    int strength = 255;        // 0 … 255 (clamped again here)
+    int tint[3] = {255, 255, 255};
+    bool texelAlpha = false;   // the source's alpha bytes are its coverage
+    bool destAlpha = false;    // the target keeps an alpha channel ("over")
+};
+
+RowBlender MakeRowBlender(const BlendSetup& setup);
+}  // namespace kit
