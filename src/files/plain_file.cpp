@@ -109,6 +109,13 @@ int64_t PlainFileRead(void* buffer, size_t elementSize, size_t count, DataFileHa
     PlainFile* f = FileOf(handle);
     if (!f) return -1;
     if (elementSize == 0) return 0;
+    // One byte from the block in hand: the text readers' every call.
+    if (elementSize == 1 && count == 1 && buffer && f->position < f->size && f->position >= f->blockStart &&
+        f->position < f->blockStart + f->blockLength) {
+        *static_cast<uint8_t*>(buffer) = f->block[static_cast<size_t>(f->position - f->blockStart)];
+        ++f->position;
+        return 1;
+    }
     if (!buffer || f->position >= f->size) {
         f->endFlag = true;
         return 0;
