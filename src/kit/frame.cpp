@@ -1,10 +1,10 @@
 #include "kit/frame.h"
 
+#include "kit/image_load.h"
 #include "kit/platform_state.h"
 #include "kit/surface.h"
 #include "kit/testing.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -84,20 +84,7 @@ int PresentBackBuffer() {
     return 0;
 }
 
-int SaveFramePng(const char* path) {
-    auto& back = kit::BackBuffer();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(back.pixels.data(), back.width, back.height, 32,
-                                                        back.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return -1;
-    // The frame is opaque whatever its alpha bytes hold.
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(s);
-    if (!rgb) return -1;
-    const int rc = IMG_SavePNG(rgb, path);
-    SDL_FreeSurface(rgb);
-    return rc == 0 ? 0 : -1;
-}
+int SaveFramePng(const char* path) { return kit::SaveSurfacePng(kit::BackBuffer(), path, false); }
 
 namespace kit::testing {
 int PresentCount() { return g_presentCount; }

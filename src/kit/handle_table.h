@@ -4,6 +4,7 @@
 // positive: -1 means none and 0 is never given out.
 #pragma once
 
+#include <cstddef>
 #include <unordered_map>
 #include <utility>
 

@@ -4,12 +4,17 @@
 #include "kit/draw_state.h"
 #include "kit/draw_target.h"
 #include "kit/frame.h"
+#include "kit/graph_store.h"
+#include "kit/mask.h"
 #include "kit/surface.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace drawtest {
 inline void ResetDrawing() {
@@ -17,7 +22,23 @@ inline void ResetDrawing() {
     SetBlendMode(0, 255);
     SetDrawTint(255, 255, 255);
     SetDrawBilinear(0);
+    EndMaskScreen();
     ClearDrawTarget();
+}
+
+// A graphic holding these pixels (row-major, w × h).
+inline int MakeGraph(int w, int h, const std::vector<uint32_t>& pixels, bool hasAlpha) {
+    auto surface = std::make_shared<KitSurface>(w, h);
+    surface->pixels = pixels;
+    return kit::detail::AddWholeGraph(surface, hasAlpha, false);
+}
+
+// A w × h opaque picture whose every texel differs: red = x, green = y.
+inline std::vector<uint32_t> Gradient(int w, int h) {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.push_back(0xFF000080u | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8) << 8);
+    return p;
 }
 
 inline uint32_t BackPixel(int x, int y) { return kit::BackBuffer().At(x, y); }
@@ -26,8 +47,11 @@ inline uint32_t BackPixel(int x, int y) { return kit::BackBuffer().At(x, y); }
 inline ::testing::AssertionResult NearColour(uint32_t actual, uint32_t expected, int tolerance = 1) {
     for (int shift = 0; shift <= 16; shift += 8) {
         const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(a - e) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " vs expected 0x" << expected;
+        if (std::abs(a - e) > tolerance) {
+            char text[64];
+            std::snprintf(text, sizeof text, "0x%08X vs expected 0x%08X", actual, expected);
+            return ::testing::AssertionFailure() << text;
+        }
     }
     return ::testing::AssertionSuccess();
 }

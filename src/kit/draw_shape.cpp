@@ -1,0 +1,148 @@
+#include "kit/draw_shape.h"
+
+#include "kit/raster.h"
+#include "kit/shape_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+using kit::Point2;
+using kit::ShapePainter;
+
+// Nearest whole number, halves away from zero (the same both ways along a line).
+long long RoundHalfAway(double v) { return static_cast<long long>(std::round(v)); }
+
+// The one-pixel line, end point left out: only the steps that land on the
+// target are walked, so far-off ends cost nothing.
+void ThinLine(const ShapePainter& p, long long x1, long long y1, long long x2, long long y2) {
+    const long long dx = x2 - x1, dy = y2 - y1;
+    const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+    if (steps == 0) return;
+    // Parameter range (in steps) where the line is within the target, widened by one.
+    double t0 = 0, t1 = static_cast<double>(steps);
+    auto limit = [&](double start, double delta, double lo, double hi) {
+        if (delta == 0) {
+            if (start < lo || start > hi) t1 = -1;
+            return;
+        }
+        double a = (lo - start) / delta * steps, b = (hi - start) / delta * steps;
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    };
+    limit(static_cast<double>(x1), static_cast<double>(dx), -1.0, p.Width() + 1.0);
+    limit(static_cast<double>(y1), static_cast<double>(dy), -1.0, p.Height() + 1.0);
+    if (t1 < t0) return;
+    const long long first = std::max(0LL, static_cast<long long>(std::floor(t0)));
+    const long long last = std::min(steps - 1, static_cast<long long>(std::ceil(t1)));
+    for (long long i = first; i <= last; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(steps);
+        p.Dot(x1 + RoundHalfAway(static_cast<double>(dx) * t), y1 + RoundHalfAway(static_cast<double>(dy) * t));
+    }
+}
+
+// Shape corners name pixels, so they stand at pixel centres.
+void FillTriangle(const ShapePainter& p, Point2 a, Point2 b, Point2 c) {
+    for (Point2* v : {&a, &b, &c}) {
+        v->x += 0.5;
+        v->y += 0.5;
+    }
+    kit::ScanTriangle(a, b, c, p.Width(), p.Height(), [&](int y, int x0, int x1) { p.Span(x0, x1, y); });
+}
+
+// Half widths of an ellipse's rows; -1 outside it.
+long long HalfWidth(long long dy, long long rx, long long ry) {
+    if (dy < -ry || dy > ry) return -1;
+    if (ry == 0) return rx;
+    const double f = 1.0 - static_cast<double>(dy) * static_cast<double>(dy) / (static_cast<double>(ry) * ry);
+    return static_cast<long long>(std::floor(static_cast<double>(rx) * std::sqrt(std::max(0.0, f)) + 1e-9));
+}
+
+void Ellipse(const ShapePainter& p, long long cx, long long cy, long long rx, long long ry, bool filled) {
+    if (rx < 0 || ry < 0) return;
+    const long long top = std::max(cy - ry, 0LL), bottom = std::min(cy + ry, p.Height() - 1LL);
+    for (long long y = top; y <= bottom; ++y) {
+        const long long hw = HalfWidth(y - cy, rx, ry);
+        if (filled) {
+            p.Span(cx - hw, cx + hw + 1, y);
+            continue;
+        }
+        // A pixel is inside the outline when its four neighbours are in the ellipse.
+        const long long k = std::min({hw - 1, HalfWidth(y - cy - 1, rx, ry), HalfWidth(y - cy + 1, rx, ry)});
+        if (k < 0) {
+            p.Span(cx - hw, cx + hw + 1, y);
+        } else {
+            p.Span(cx - hw, cx - k, y);
+            p.Span(cx + k + 1, cx + hw + 1, y);
+        }
+    }
+}
+}  // namespace
+
+int DrawLineShape(int x1, int y1, int x2, int y2, uint32_t colour, int thickness) {
+    ShapePainter p(colour);
+    if (!p.Active()) return 0;
+    if (thickness <= 1) {
+        ThinLine(p, x1, y1, x2, y2);
+        return 0;
+    }
+    // A band: the segment widened by half the thickness on each side.
+    const double dx = static_cast<double>(x2) - x1, dy = static_cast<double>(y2) - y1;
+    const double len = std::hypot(dx, dy);
+    if (len == 0) return 0;
+    const double nx = -dy / len * thickness / 2.0, ny = dx / len * thickness / 2.0;
+    const Point2 a{x1 + nx, y1 + ny}, b{x2 + nx, y2 + ny}, c{x2 - nx, y2 - ny}, d{x1 - nx, y1 - ny};
+    FillTriangle(p, a, b, d);
+    FillTriangle(p, b, c, d);
+    return 0;
+}
+
+int DrawRectShape(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
+    ShapePainter p(colour);
+    if (!p.Active()) return 0;
+    long long left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (left == right || top == bottom) return 0;
+    if (filled) {
+        for (long long y = std::max(top, 0LL); y < std::min(bottom, static_cast<long long>(p.Height())); ++y)
+            p.Span(left, right, y);
+        return 0;
+    }
+    p.Span(left, right, top);
+    if (bottom - 1 > top) p.Span(left, right, bottom - 1);
+    for (long long y = std::max(top + 1, 0LL); y < std::min(bottom - 1, static_cast<long long>(p.Height())); ++y) {
+        p.Dot(left, y);
+        if (right - 1 > left) p.Dot(right - 1, y);
+    }
+    return 0;
+}
+
+int DrawCircleShape(int x, int y, int r, uint32_t colour, int filled) {
+    return DrawEllipseShape(x, y, r, r, colour, filled);
+}
+
+int DrawEllipseShape(int x, int y, int rx, int ry, uint32_t colour, int filled) {
+    ShapePainter p(colour);
+    if (p.Active()) Ellipse(p, x, y, rx, ry, filled != 0);
+    return 0;
+}
+
+int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, int filled) {
+    ShapePainter p(colour);
+    if (!p.Active()) return 0;
+    if (filled) {
+        FillTriangle(p, {double(x1), double(y1)}, {double(x2), double(y2)}, {double(x3), double(y3)});
+        return 0;
+    }
+    ThinLine(p, x1, y1, x2, y2);
+    ThinLine(p, x2, y2, x3, y3);
+    ThinLine(p, x3, y3, x1, y1);
+    return 0;
+}
+
+int DrawDot(int x, int y, uint32_t colour) {
+    ShapePainter p(colour);
+    if (p.Active()) p.Dot(x, y);
+    return 0;
+}

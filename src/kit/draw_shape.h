@@ -1,0 +1,23 @@
+// Shapes on the current draw target in a PackColor colour, under the current
+// blend mode, strength and tint. Coordinates may lie far off the target.
+#pragma once
+
+#include <cstdint>
+
+// From (x1, y1) towards (x2, y2), the end point left out; thickness above 1
+// draws a band of that width.
+int DrawLineShape(int x1, int y1, int x2, int y2, uint32_t colour, int thickness = 1);
+
+// [x1, x2) × [y1, y2): (0, 0, 640, 480) covers the screen. filled 0 draws the
+// outline of that rectangle.
+int DrawRectShape(int x1, int y1, int x2, int y2, uint32_t colour, int filled);
+
+// Pixels within r of the centre pixel (a disc 2r + 1 across), or its outline.
+int DrawCircleShape(int x, int y, int r, uint32_t colour, int filled);
+int DrawEllipseShape(int x, int y, int rx, int ry, uint32_t colour, int filled);
+
+// Filled: the pixels whose centres lie inside the triangle through the
+// corner pixels' centres (left and top edges included); else the three edges.
+int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, int filled);
+
+int DrawDot(int x, int y, uint32_t colour);

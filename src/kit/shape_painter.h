@@ -1,0 +1,23 @@
+// Solid-colour spans for the shape routines.
+#pragma once
+
+#include "kit/draw_target.h"
+
+#include <cstdint>
+
+namespace kit {
+class ShapePainter {
+public:
+    explicit ShapePainter(uint32_t colour);
+    bool Active() const { return painter_.Active(); }
+    int Width() const { return painter_.Target().width; }
+    int Height() const { return painter_.Target().height; }
+    // Clips [x0, x1) on row y to the target and paints it.
+    void Span(long long x0, long long x1, long long y) const;
+    void Dot(long long x, long long y) const { Span(x, x + 1, y); }
+
+private:
+    Painter painter_;
+    const uint32_t* row_;   // a target-wide row of the colour
+};
+}  // namespace kit

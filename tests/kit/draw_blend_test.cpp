@@ -1,0 +1,111 @@
+// Known colours per blend mode: destination, source, alpha, strength, tint.
+#include "draw_test_util.h"
+
+#include "kit/draw_graph.h"
+#include "kit/draw_shape.h"
+#include "kit/graph.h"
+
+#include <cctype>
+#include <string>
+
+namespace {
+struct BlendCase {
+    const char* name;
+    int mode, strength;
+    uint32_t dest, source;   // source alpha byte used when `alphaImage`
+    bool alphaImage;
+    int tint[3];
+    uint32_t expected;
+};
+
+const BlendCase kCases[] = {
+    {"none copies", 0, 10, 0xFF102030, 0xFF405060, false, {255, 255, 255}, 0xFF405060},
+    {"none with texel alpha", 0, 10, 0xFF000000, 0x80FF8000, true, {255, 255, 255}, 0xFF804000},
+    {"alpha half", 1, 128, 0xFF000000, 0xFFFFFFFF, false, {255, 255, 255}, 0xFF808080},
+    {"alpha full", 1, 255, 0xFF102030, 0xFF405060, false, {255, 255, 255}, 0xFF405060},
+    {"alpha times texel", 1, 128, 0xFF000000, 0x80FFFFFF, true, {255, 255, 255}, 0xFF404040},
+    {"alpha clamps above", 1, 70000, 0xFF102030, 0xFF405060, false, {255, 255, 255}, 0xFF405060},
+    {"additive saturates", 2, 255, 0xFF80F010, 0xFF80F010, false, {255, 255, 255}, 0xFFFFFF20},
+    {"additive half", 2, 128, 0xFF101010, 0xFF808080, false, {255, 255, 255}, 0xFF505050},
+    {"subtractive", 3, 255, 0xFF808080, 0xFF2040FF, false, {255, 255, 255}, 0xFF604000},
+    {"subtractive with tint", 3, 255, 0xFF808080, 0xFFFFFFFF, false, {64, 0, 255}, 0xFF408000},
+    {"invert white", 9, 255, 0xFF20C0FF, 0xFFFFFFFF, false, {255, 255, 255}, 0xFFDF3F00},
+    {"invert yellow band", 9, 255, 0xFF808080, 0xFFFFE800, false, {255, 255, 255}, 0xFF7F7300},
+    {"multiply", 11, 255, 0xFF80FF40, 0xFF80FF00, false, {255, 255, 255}, 0xFF40FF00},
+    {"multiply weak", 11, 85, 0xFFFFFFFF, 0xFFB16475, false, {255, 255, 255}, 0xFFE5CBD1},
+    {"tinted alpha", 1, 255, 0xFF000000, 0xFFFFFFFF, false, {255, 128, 0}, 0xFFFF8000},
+    {"tint clamps", 0, 255, 0xFF000000, 0xFFFFFFFF, false, {300, -5, 128}, 0xFFFF0080},
+    {"unknown mode draws as none", 5, 128, 0xFF000000, 0xFF405060, false, {255, 255, 255}, 0xFF405060},
+};
+
+class BlendTest : public drawtest::DrawTest {};
+class BlendTable : public drawtest::DrawTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(BlendTable, PixelMatches) {
+    const BlendCase& c = GetParam();
+    const int dest = drawtest::MakeGraph(1, 1, {c.dest}, false);
+    const int source = drawtest::MakeGraph(1, 1, {c.source}, c.alphaImage);
+    DrawGraphAt(3, 4, dest, 0);
+    SetBlendMode(c.mode, c.strength);
+    SetDrawTint(c.tint[0], c.tint[1], c.tint[2]);
+    DrawGraphAt(3, 4, source, c.alphaImage ? 1 : 0);
+    EXPECT_TRUE(drawtest::NearColour(drawtest::BackPixel(3, 4), c.expected)) << c.name;
+    // The same through the scaled path (a 1 × 1 picture stretched to 2 × 1).
+    SetBlendMode(0, 255);
+    SetDrawTint(255, 255, 255);
+    DrawGraphStretched(10, 4, 12, 5, dest, 0);
+    SetBlendMode(c.mode, c.strength);
+    SetDrawTint(c.tint[0], c.tint[1], c.tint[2]);
+    DrawGraphStretched(10, 4, 12, 5, source, c.alphaImage ? 1 : 0);
+    EXPECT_TRUE(drawtest::NearColour(drawtest::BackPixel(11, 4), c.expected)) << c.name;
+    DeleteGraphHandle(dest);
+    DeleteGraphHandle(source);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BlendTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<BlendCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST_F(BlendTest, StrengthZeroDrawsNothingInEveryMode) {
+    const int white = drawtest::MakeGraph(1, 1, {0xFFFFFFFF}, false);
+    for (int mode : {1, 2, 3, 9, 11}) {
+        SetBlendMode(mode, -40);
+        DrawGraphAt(0, 0, white, 0);
+        EXPECT_EQ(drawtest::BackPixel(0, 0), 0xFF000000u) << mode;
+    }
+}
+
+TEST_F(BlendTest, BlackKeyedOutOnlyForPicturesWithoutAlpha) {
+    const int opaque = drawtest::MakeGraph(2, 1, {0xFF000000, 0xFF00FF00}, false);
+    const int alpha = drawtest::MakeGraph(2, 1, {0xFF000000, 0x00FFFFFF}, true);
+    DrawRectShape(0, 0, 4, 2, PackColor(200, 0, 0), 1);
+    DrawGraphAt(0, 0, opaque, 1);
+    EXPECT_EQ(drawtest::BackPixel(0, 0), 0xFFC80000u);   // black left out
+    EXPECT_EQ(drawtest::BackPixel(1, 0), 0xFF00FF00u);
+    DrawGraphAt(0, 1, alpha, 1);
+    EXPECT_EQ(drawtest::BackPixel(0, 1), 0xFF000000u);   // opaque black of an alpha picture
+    EXPECT_EQ(drawtest::BackPixel(1, 1), 0xFFC80000u);   // alpha 0 left out
+    DrawGraphAt(2, 0, opaque, 0);                          // not transparent: black drawn
+    EXPECT_EQ(drawtest::BackPixel(2, 0), 0xFF000000u);
+}
+
+TEST_F(BlendTest, AlphaDrawableComposesOver) {
+    const int screen = CreateDrawableScreen(4, 4, 1);
+    ASSERT_EQ(SetDrawTargetScreen(screen), 0);
+    ClearDrawTarget();
+    const int red = drawtest::MakeGraph(1, 1, {0x80FF0000}, true);
+    DrawGraphAt(0, 0, red, 1);
+    DrawGraphAt(1, 0, red, 1);
+    DrawGraphAt(1, 0, red, 1);
+    SetDrawTargetScreen(-2);
+    const KitSurface& s = *kit::detail::FindGraph(screen)->surface;
+    EXPECT_EQ(s.At(0, 0) >> 24, 0x80u);                   // over a transparent pixel: the source itself
+    EXPECT_EQ(s.At(0, 0) & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_NEAR(static_cast<int>(s.At(1, 0) >> 24), 0xC0, 1);   // a + dA(1 − a)
+    EXPECT_EQ(s.At(2, 0), 0u);
+}
+}  // namespace
