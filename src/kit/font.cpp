@@ -2,7 +2,7 @@
 
 #include "kit/font_object.h"
 #include "kit/handle_table.h"
-#include "kit/text_target.h"
+#include "kit/draw_target.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,23 @@
 using kit::detail::KitFont;
 
 namespace {
-kit::HandleTable<KitFont>& Fonts() {
-    static kit::HandleTable<KitFont> fonts;
+// Font handles carry tag 2 (pictures 1, sounds 3).
+class FontTable {
+public:
+    int Add(std::unique_ptr<KitFont> font) { return table_.Add(std::move(font)); }
+    KitFont* Get(int handle) {
+        auto* font = table_.Find(handle);
+        return font ? font->get() : nullptr;
+    }
+    bool Remove(int handle) { return table_.Remove(handle); }
+    void Clear() { table_.Clear(); }
+
+private:
+    kit::detail::HandleTable<std::unique_ptr<KitFont>> table_{2};
+};
+
+FontTable& Fonts() {
+    static FontTable fonts;
     return fonts;
 }
 
@@ -44,9 +59,9 @@ int DrawWith(KitFont* font, int x, int y, double sx, double sy, const char* text
     const KitSurface line = font->Render(text, colour & 0xFFFFFFu, edgeColour & 0xFFFFFFu);
     const int m = font->Margin();
     if (sx == 1.0 && sy == 1.0) {
-        kit::detail::DrawTextImage(line, x - m, y - m);
+        kit::BlitSurfaceToTarget(line, x - m, y - m);
     } else if (sx > 0 && sy > 0) {
-        kit::detail::DrawTextImage(Scale(line, sx, sy), x - static_cast<int>(std::lround(m * sx)),
+        kit::BlitSurfaceToTarget(Scale(line, sx, sy), x - static_cast<int>(std::lround(m * sx)),
                                    y - static_cast<int>(std::lround(m * sy)));
     }
     return 0;

@@ -29,6 +29,10 @@ public:
     }
     bool Remove(int handle) { return items_.erase(handle) != 0; }
     void Clear() { items_.clear(); }
+    template <class F>
+    void ForEach(F&& f) {
+        for (auto& [handle, item] : items_) f(item);
+    }
     size_t Size() const { return items_.size(); }
 
 private:
@@ -38,74 +42,3 @@ private:
     int next_ = 1;
 };
 }  // namespace kit::detail
-
-// A table of kit objects named by int handles. A handle is positive and
-// carries its slot and a generation, so a handle of a deleted object never
-// names the object that later takes its slot.
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
-namespace kit {
-template <class T>
-class HandleTable {
-public:
-    int Add(std::unique_ptr<T> item) {
-        size_t index = 0;
-        while (index < slots_.size() && slots_[index].item) ++index;
-        if (index >= kMaxSlots) return -1;
-        if (index == slots_.size()) slots_.emplace_back();
-        Slot& slot = slots_[index];
-        slot.generation = (slot.generation + 1) & kGenerationMask;
-        slot.item = std::move(item);
-        return static_cast<int>(slot.generation << kIndexBits | (index + 1));
-    }
-
-    T* Get(int handle) const {
-        const Slot* slot = Find(handle);
-        return slot ? slot->item.get() : nullptr;
-    }
-
-    // Takes the object out of the table; null for a bad handle.
-    std::unique_ptr<T> Remove(int handle) {
-        Slot* slot = const_cast<Slot*>(Find(handle));
-        return slot ? std::move(slot->item) : nullptr;
-    }
-
-    void Clear() {
-        for (auto& slot : slots_) slot.item.reset();
-    }
-
-    template <class F>
-    void ForEach(F&& f) const {
-        for (const auto& slot : slots_) {
-            if (slot.item) f(*slot.item);
-        }
-    }
-
-private:
-    static constexpr int kIndexBits = 16;
-    static constexpr size_t kMaxSlots = (1u << kIndexBits) - 1;
-    static constexpr uint32_t kGenerationMask = 0x7FFF;
-
-    struct Slot {
-        std::unique_ptr<T> item;
-        uint32_t generation = 0;
-    };
-
-    const Slot* Find(int handle) const {
-        if (handle <= 0) return nullptr;
-        const auto raw = static_cast<uint32_t>(handle);
-        const size_t index = (raw & kMaxSlots) - 1;
-        if (raw & kMaxSlots) {
-            if (index < slots_.size() && slots_[index].item && slots_[index].generation == raw >> kIndexBits) {
-                return &slots_[index];
-            }
-        }
-        return nullptr;
-    }
-
-    std::vector<Slot> slots_;
-};
-}  // namespace kit

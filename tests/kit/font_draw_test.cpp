@@ -1,5 +1,6 @@
 // Fonts: layout widths, edges, binary and smoothed glyphs, bad handles and
 // texts cut after a lead byte.
+#include "kit/draw_state.h"
 #include "kit/font.h"
 #include "kit/frame.h"
 #include "kit/surface.h"
@@ -38,7 +39,11 @@ Ink FindInk() {
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override { ClearDrawTarget(); }
-    void TearDown() override { ResetAllFonts(); }
+    void TearDown() override {
+        ResetAllFonts();
+        SetBlendMode(0, 255);
+        SetDrawTint(255, 255, 255);
+    }
 };
 
 TEST_F(FontTest, WidthsFollowWholeAndHalfEms) {
@@ -153,6 +158,42 @@ TEST_F(FontTest, BadHandlesAreRefused) {
     ResetAllFonts();
     EXPECT_EQ(MeasureStringWidth("A", 1, again), -1);
     EXPECT_EQ(FindInk().Any(), false);
+}
+
+// The brightest pixel the text left on the black back buffer.
+uint32_t Brightest() {
+    uint32_t best = 0;
+    for (uint32_t p : kit::BackBuffer().pixels) {
+        if ((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF) > (best & 0xFF) + (best >> 8 & 0xFF) + (best >> 16 & 0xFF)) {
+            best = p;
+        }
+    }
+    return best & 0xFFFFFF;
+}
+
+TEST_F(FontTest, TextObeysBlendStrengthAndTint) {
+    const int font = CreateFontToHandle(nullptr, 14, -1, 0);
+    DrawStringWithFont(10, 10, "表", kWhite, font);
+    EXPECT_EQ(Brightest(), kWhite);
+
+    ClearDrawTarget();
+    SetBlendMode(1, 128);
+    DrawStringWithFont(10, 10, "表", kWhite, font);
+    const uint32_t half = Brightest();
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), 128, 2);
+
+    ClearDrawTarget();
+    SetBlendMode(0, 255);
+    SetDrawTint(255, 0, 0);
+    DrawStringWithFont(10, 10, "表", kWhite, font);
+    EXPECT_EQ(Brightest(), 0xFF0000u);
+
+    ClearDrawTarget();
+    SetDrawTint(255, 255, 255);
+    SetBlendMode(2, 255);
+    DrawStringWithFont(10, 10, "表", 0x404040, font);
+    DrawStringWithFont(10, 10, "表", 0x404040, font);
+    EXPECT_EQ(Brightest(), 0x808080u) << "additive text adds up";
 }
 
 TEST_F(FontTest, DefaultFontDraws) {
