@@ -75,6 +75,8 @@ bool StepFade(FadingBGM& s, int step, bool apply);
 void ApplyFadeVolume(FadingSE& s);
 // Turns a music volume 0 … 255 into the kit's through a cosine curve.
 void SetBgmVolumeCurve(int volume, int handle);
+// The kit volume of that curve (128 gives 79, 255 gives 242).
+int BgmCurveVolume(int volume);
 
 // Prepares a piece ("bgm\" + name + ".ogg") in the idle channel for the next
 // cross-fade. False when there is nothing to do or it cannot be loaded.

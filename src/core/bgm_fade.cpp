@@ -95,14 +95,14 @@ void ApplyFadeVolume(FadingSE& s) {
     if (IsSoundPlaying(s.handle) == 0) PlaySoundHandle(s.handle, s.playType, 0);
 }
 
-void SetBgmVolumeCurve(int volume, int handle) {
-    int kit = 0;
-    if (volume > 0) {
-        const double share = std::min(volume + 8, 255) / 263.0;
-        kit = static_cast<int>(std::trunc(255.0 * (1.0 - TableCos(std::numbers::pi / 2 * share))));
-    }
-    SetSoundVolume(std::clamp(kit, 0, 255), handle);
+int BgmCurveVolume(int volume) {
+    if (volume <= 0) return 0;
+    const double share = std::min(volume + 8, 255) / 263.0;
+    const int kit = static_cast<int>(std::trunc(255.0 * (1.0 - TableCos(std::numbers::pi / 2 * share))));
+    return std::clamp(kit, 0, 255);
 }
+
+void SetBgmVolumeCurve(int volume, int handle) { SetSoundVolume(BgmCurveVolume(volume), handle); }
 
 bool FadingBGM::Release() {
     if (deleteAtEnd) {
