@@ -2,35 +2,9 @@
 
 #include "kit/blend_simd.h"
 
-#include <algorithm>
-
 namespace kit {
 namespace {
 constexpr uint32_t kOpaque = 0xFF000000u;
-
-// (x + 128) / 255 rounded, exact for 0 … 65535.
-inline int Div255(int x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// One colour channel: d destination, c source (tinted), a coverage 1 … 256.
-template <int Mode>
-inline int BlendChannel(int d, int c, int a) {
-    if constexpr (Mode == kBlendAdd) {
-        return std::min(255, d + ((c * a) >> 8));
-    } else if constexpr (Mode == kBlendSubtract) {
-        return std::max(0, d - ((c * a) >> 8));
-    } else if constexpr (Mode == kBlendInvert) {
-        const int inverted = Div255(c * (255 - d));
-        return (inverted * a + d * (256 - a)) >> 8;
-    } else if constexpr (Mode == kBlendMultiply) {
-        const int factor = 256 - (((256 - To256(c)) * a) >> 8);
-        return (d * factor) >> 8;
-    } else {
-        return (c * a + d * (256 - a)) >> 8;
-    }
-}
 
 inline int Chan(uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFFu); }
 
@@ -69,7 +43,7 @@ void BlendRowGeneric(uint32_t* dst, const uint32_t* src, int n, const BlendParam
         }
         int c[3] = {Chan(t, 16), Chan(t, 8), Chan(t, 0)};
         if constexpr (Tint) {
-            for (int k = 0; k < 3; ++k) c[k] = (c[k] * p.tint256[k]) >> 8;
+            for (int k = 0; k < 3; ++k) c[k] = Scale256(c[k] * p.tint256[k]);
         }
         const uint32_t d = dst[i];
         if constexpr (DestAlpha) {
