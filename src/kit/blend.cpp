@@ -1,34 +1,10 @@
 #include "kit/blend.h"
 
-#include <algorithm>
+#include "kit/blend_simd.h"
 
 namespace kit {
 namespace {
 constexpr uint32_t kOpaque = 0xFF000000u;
-
-// (x + 128) / 255 rounded, exact for 0 … 65535.
-inline int Div255(int x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// One colour channel: d destination, c source (tinted), a coverage 1 … 256.
-template <int Mode>
-inline int BlendChannel(int d, int c, int a) {
-    if constexpr (Mode == kBlendAdd) {
-        return std::min(255, d + ((c * a) >> 8));
-    } else if constexpr (Mode == kBlendSubtract) {
-        return std::max(0, d - ((c * a) >> 8));
-    } else if constexpr (Mode == kBlendInvert) {
-        const int inverted = Div255(c * (255 - d));
-        return (inverted * a + d * (256 - a)) >> 8;
-    } else if constexpr (Mode == kBlendMultiply) {
-        const int factor = 256 - (((256 - To256(c)) * a) >> 8);
-        return (d * factor) >> 8;
-    } else {
-        return (c * a + d * (256 - a)) >> 8;
-    }
-}
 
 inline int Chan(uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFFu); }
 
@@ -62,12 +38,12 @@ void BlendRowGeneric(uint32_t* dst, const uint32_t* src, int n, const BlendParam
         const uint32_t t = src[i];
         int a = s;
         if constexpr (TexelAlpha) {
-            a = (To256(Chan(t, 24)) * s) >> 8;
+            a = TexelCoverage(Chan(t, 24), s);
             if (a == 0) continue;
         }
         int c[3] = {Chan(t, 16), Chan(t, 8), Chan(t, 0)};
         if constexpr (Tint) {
-            for (int k = 0; k < 3; ++k) c[k] = (c[k] * p.tint256[k]) >> 8;
+            for (int k = 0; k < 3; ++k) c[k] = Scale256(c[k] * p.tint256[k]);
         }
         const uint32_t d = dst[i];
         if constexpr (DestAlpha) {
@@ -80,62 +56,9 @@ void BlendRowGeneric(uint32_t* dst, const uint32_t* src, int n, const BlendParam
     }
 }
 
-// Fast paths for the common untinted cases on opaque targets.
+// Opaque pictures drawn without blending: a plain copy.
 void CopyRow(uint32_t* dst, const uint32_t* src, int n, const BlendParams&) {
     for (int i = 0; i < n; ++i) dst[i] = src[i] | kOpaque;
-}
-
-inline uint32_t LerpPacked(uint32_t d, uint32_t c, uint32_t a) {
-    const uint32_t rb = (((c & 0xFF00FFu) * a + (d & 0xFF00FFu) * (256 - a)) >> 8) & 0xFF00FFu;
-    const uint32_t g = (((c & 0x00FF00u) * a + (d & 0x00FF00u) * (256 - a)) >> 8) & 0x00FF00u;
-    return kOpaque | rb | g;
-}
-
-void LerpRowConstant(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-    const uint32_t a = static_cast<uint32_t>(p.strength256);
-    for (int i = 0; i < n; ++i) dst[i] = LerpPacked(dst[i], src[i], a);
-}
-
-void LerpRowTexel(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-    const uint32_t s = static_cast<uint32_t>(p.strength256);
-    for (int i = 0; i < n; ++i) {
-        const uint32_t t = src[i];
-        const uint32_t ta = t >> 24;
-        const uint32_t a = ((ta + (ta >> 7)) * s) >> 8;
-        if (a == 0) continue;
-        dst[i] = LerpPacked(dst[i], t, a);
-    }
-}
-
-// Saturating per-lane add of two values holding two 8-bit lanes in 16-bit slots.
-inline uint32_t AddLanes(uint32_t x, uint32_t y) {
-    uint32_t sum = x + y;
-    sum |= 0x01000100u - ((sum >> 8) & 0x00010001u);
-    return sum & 0x00FF00FFu;
-}
-
-inline uint32_t AddPacked(uint32_t d, uint32_t c, uint32_t a) {
-    const uint32_t crb = (((c & 0xFF00FFu) * a) >> 8) & 0xFF00FFu;
-    const uint32_t cg = (((c >> 8) & 0xFFu) * a) >> 8;
-    const uint32_t rb = AddLanes(d & 0xFF00FFu, crb);
-    const uint32_t g = AddLanes((d >> 8) & 0xFFu, cg);
-    return kOpaque | rb | (g << 8);
-}
-
-void AddRowConstant(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-    const uint32_t a = static_cast<uint32_t>(p.strength256);
-    for (int i = 0; i < n; ++i) dst[i] = AddPacked(dst[i], src[i], a);
-}
-
-void AddRowTexel(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-    const uint32_t s = static_cast<uint32_t>(p.strength256);
-    for (int i = 0; i < n; ++i) {
-        const uint32_t t = src[i];
-        const uint32_t ta = t >> 24;
-        const uint32_t a = ((ta + (ta >> 7)) * s) >> 8;
-        if (a == 0) continue;
-        dst[i] = AddPacked(dst[i], t, a);
-    }
 }
 
 template <int Mode, bool TexelAlpha, bool Tint>
@@ -150,13 +73,9 @@ RowBlendFn PickGeneric(bool texelAlpha, bool tint, bool destAlpha) {
 }
 
 RowBlendFn PickFast(int mode, const BlendSetup& s, int strength256, bool tint) {
-    if (tint || s.destAlpha) return nullptr;
-    if (mode == kBlendNone || mode == kBlendAlpha) {
-        if (s.texelAlpha) return LerpRowTexel;
-        return strength256 == 256 ? CopyRow : LerpRowConstant;
-    }
-    if (mode == kBlendAdd) return s.texelAlpha ? AddRowTexel : AddRowConstant;
-    return nullptr;
+    if (s.destAlpha) return nullptr;
+    if ((mode == kBlendNone || mode == kBlendAlpha) && !s.texelAlpha && !tint && strength256 == 256) return CopyRow;
+    return PickSimdRow(mode, s.texelAlpha, tint);
 }
 }  // namespace
 
@@ -178,6 +97,7 @@ RowBlender MakeRowBlender(const BlendSetup& setup) {
     }
     if (RowBlendFn fast = PickFast(mode, setup, out.params.strength256, tint)) {
         out.fn = fast;
+        out.plainCopy = fast == CopyRow;
         return out;
     }
     switch (mode) {

@@ -38,7 +38,7 @@ void Blit(const SourceView& src, long long x, long long y, bool mirror) {
 }
 
 // The parallelogram of the whole picture under the map from target points to texels.
-void DrawMapped(const SourceView& src, const Point2 corners[4], const kit::TexMap& map) {
+void DrawMapped(const SourceView& src, const Point2 (&corners)[4], const kit::TexMap& map) {
     kit::Painter painter(src.TexelAlpha());
     kit::DrawMappedQuad(painter, src, corners, map);
 }

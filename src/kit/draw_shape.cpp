@@ -52,12 +52,14 @@ void FillTriangle(const ShapePainter& p, Point2 a, Point2 b, Point2 c) {
     kit::ScanTriangle(a, b, c, p.Width(), p.Height(), [&](int y, int x0, int x1) { p.Span(x0, x1, y); });
 }
 
-// Half widths of an ellipse's rows; -1 outside it.
+// Half widths of an ellipse's rows; -1 outside it. A pixel is in when its
+// offset lies within the ellipse of half axes rx + ½ and ry + ½, which keeps
+// single-pixel nubs off the top, bottom and sides.
 long long HalfWidth(long long dy, long long rx, long long ry) {
     if (dy < -ry || dy > ry) return -1;
-    if (ry == 0) return rx;
-    const double f = 1.0 - static_cast<double>(dy) * static_cast<double>(dy) / (static_cast<double>(ry) * ry);
-    return static_cast<long long>(std::floor(static_cast<double>(rx) * std::sqrt(std::max(0.0, f)) + 1e-9));
+    const double ax = static_cast<double>(rx) + 0.5, ay = static_cast<double>(ry) + 0.5;
+    const double f = 1.0 - (static_cast<double>(dy) * static_cast<double>(dy)) / (ay * ay);
+    return static_cast<long long>(std::floor(ax * std::sqrt(std::max(0.0, f))));
 }
 
 void Ellipse(const ShapePainter& p, long long cx, long long cy, long long rx, long long ry, bool filled) {

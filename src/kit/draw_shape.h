@@ -12,7 +12,8 @@ int DrawLineShape(int x1, int y1, int x2, int y2, uint32_t colour, int thickness
 // outline of that rectangle.
 int DrawRectShape(int x1, int y1, int x2, int y2, uint32_t colour, int filled);
 
-// Pixels within r of the centre pixel (a disc 2r + 1 across), or its outline.
+// The disc 2r + 1 pixels across about the centre pixel (offsets within
+// r + ½), or its outline.
 int DrawCircleShape(int x, int y, int r, uint32_t colour, int filled);
 int DrawEllipseShape(int x, int y, int rx, int ry, uint32_t colour, int filled);
 

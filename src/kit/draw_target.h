@@ -36,6 +36,12 @@ public:
     KitSurface& Target() const { return *target_; }
     // n texels onto row y from column x; the span must lie inside the target.
     void Row(int x, int y, const uint32_t* src, int n) const;
+    // Where opaque texels (alpha 255) may be written straight into the
+    // target instead of through Row, or null when blending or the mask
+    // forbids it.
+    uint32_t* DirectRow(int x, int y) const {
+        return blender_.plainCopy && !mask_ ? target_->Row(y) + x : nullptr;
+    }
 
 private:
     KitSurface* target_;

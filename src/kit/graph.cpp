@@ -114,6 +114,9 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int) {
         const uint32_t* from = target.Row(static_cast<int>(sy0 + r)) + sx0;
         uint32_t* to = g->surface->Row(static_cast<int>(g->y + oy + r)) + g->x + ox;
         std::memmove(to, from, static_cast<size_t>(w) * 4);
+        // A graphic without alpha stays opaque whatever the target held.
+        if (!g->hasAlpha)
+            for (long long i = 0; i < w; ++i) to[i] |= 0xFF000000u;
     }
     return 0;
 }

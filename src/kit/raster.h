@@ -14,12 +14,18 @@ struct Point2 {
     double x = 0, y = 0;
 };
 
-// x of the edge p–q at height y. The ends are put in one fixed order first,
-// so both triangles of a shared edge get the very same value.
-inline double EdgeX(Point2 p, Point2 q, double y) {
-    if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
-    return p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
-}
+// An edge's x at any height. The ends are put in one fixed order first, so
+// both triangles of a shared edge get the very same values.
+struct Edge {
+    Point2 p;
+    double slope = 0;
+    Edge(Point2 a, Point2 b) {
+        if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+        p = a;
+        slope = a.y == b.y ? 0.0 : (b.x - a.x) / (b.y - a.y);
+    }
+    double X(double y) const { return p.x + (y - p.y) * slope; }
+};
 
 // Calls span(y, x0, x1) for every pixel row of the triangle, [x0, x1)
 // clipped to [0, clipW) and rows to [0, clipH). Non-finite corners draw nothing.
@@ -34,14 +40,54 @@ void ScanTriangle(Point2 a, Point2 b, Point2 c, int clipW, int clipH, Span&& spa
     if (c.y < a.y) std::swap(a, c);
     if (c.y < b.y) std::swap(b, c);
     if (c.y == a.y) return;
+    const Edge longEdge(a, c), upper(a, b), lower(b, c);
     const int yBegin = std::max(0, CeilToInt(a.y - 0.5));
     const int yEnd = std::min(clipH, CeilToInt(c.y - 0.5));
     for (int y = yBegin; y < yEnd; ++y) {
         const double yc = y + 0.5;
-        const double xLong = EdgeX(a, c, yc);
-        const double xShort = yc < b.y ? EdgeX(a, b, yc) : EdgeX(b, c, yc);
+        const double xLong = longEdge.X(yc);
+        const double xShort = yc < b.y ? upper.X(yc) : lower.X(yc);
         const int x0 = std::max(0, CeilToInt(std::min(xLong, xShort) - 0.5));
         const int x1 = std::min(clipW, CeilToInt(std::max(xLong, xShort) - 0.5));
+        if (x1 > x0) span(y, x0, x1);
+    }
+}
+
+// The same for a convex quadrilateral (corners in order around it): one pass
+// instead of two triangles, covering the same pixels.
+template <class Span>
+void ScanConvexQuad(const Point2 (&corners)[4], int clipW, int clipH, Span&& span) {
+    Point2 q[4];
+    double top = 0, bottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!AllFinite({corners[i].x, corners[i].y})) return;
+        q[i] = {ClampCoord(corners[i].x), ClampCoord(corners[i].y)};
+        top = i == 0 ? q[i].y : std::min(top, q[i].y);
+        bottom = i == 0 ? q[i].y : std::max(bottom, q[i].y);
+    }
+    struct Side {
+        Edge edge;
+        double y0, y1;
+    };
+    Side sides[4] = {{Edge(q[0], q[1]), 0, 0}, {Edge(q[1], q[2]), 0, 0}, {Edge(q[2], q[3]), 0, 0},
+                     {Edge(q[3], q[0]), 0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        sides[i].y0 = std::min(q[i].y, q[(i + 1) % 4].y);
+        sides[i].y1 = std::max(q[i].y, q[(i + 1) % 4].y);
+    }
+    const int yBegin = std::max(0, CeilToInt(top - 0.5));
+    const int yEnd = std::min(clipH, CeilToInt(bottom - 0.5));
+    for (int y = yBegin; y < yEnd; ++y) {
+        const double yc = y + 0.5;
+        double left = kCoordLimit, right = -kCoordLimit;
+        for (const Side& side : sides) {
+            if (yc < side.y0 || yc >= side.y1) continue;
+            const double x = side.edge.X(yc);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const int x0 = std::max(0, CeilToInt(left - 0.5));
+        const int x1 = std::min(clipW, CeilToInt(right - 0.5));
         if (x1 > x0) span(y, x0, x1);
     }
 }

@@ -18,9 +18,19 @@ inline double ClampCoord(double v) {
     return v;
 }
 
-// Saturating floor / ceil to int (NaN gives 0).
-inline int FloorToInt(double v) { return static_cast<int>(std::floor(ClampCoord(v))); }
-inline int CeilToInt(double v) { return static_cast<int>(std::ceil(ClampCoord(v))); }
+// Saturating floor / ceil to int (NaN gives 0). Written out rather than
+// through std::floor / std::ceil, which are calls on the baseline x86-64
+// instruction set and sit in every scanned row.
+inline int FloorToInt(double v) {
+    v = ClampCoord(v);
+    const int i = static_cast<int>(v);
+    return i - (v < i ? 1 : 0);
+}
+inline int CeilToInt(double v) {
+    v = ClampCoord(v);
+    const int i = static_cast<int>(v);
+    return i + (v > i ? 1 : 0);
+}
 
 inline bool AllFinite(std::initializer_list<double> values) {
     for (double v : values)

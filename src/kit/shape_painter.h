@@ -18,6 +18,8 @@ public:
 
 private:
     Painter painter_;
-    const uint32_t* row_;   // a target-wide row of the colour
+    uint32_t colour_;
+    uint32_t* row_;             // a target-wide scratch row …
+    mutable int filled_ = 0;    // … holding the colour this far
 };
 }  // namespace kit

@@ -12,6 +12,7 @@ bool ResolveSource(int handle, int transparent, SourceView& out) {
     out.pitch = g->surface->width;
     out.w = g->w;
     out.h = g->h;
+    out.opaqueTexels = !g->hasAlpha;
     if (!transparent) out.kind = SourceKind::Opaque;
     else out.kind = g->hasAlpha ? SourceKind::Alpha : SourceKind::KeyBlack;
     return true;

@@ -17,6 +17,7 @@ struct SourceView {
     int pitch = 0;                      // texels from one row to the next
     int w = 0, h = 0;
     SourceKind kind = SourceKind::Opaque;
+    bool opaqueTexels = false;          // every alpha byte is 255 (a picture without alpha)
 
     const uint32_t* Row(int y) const { return pixels + static_cast<ptrdiff_t>(y) * pitch; }
     bool TexelAlpha() const { return kind != SourceKind::Opaque; }

@@ -10,21 +10,48 @@ constexpr double kFixedOne = 65536.0;
 
 int64_t ToFixed(double v) { return static_cast<int64_t>(ClampCoord(v) * kFixedOne); }
 
-// Nearest texels along a row, u and v in 16.16 fixed point, held to the picture.
+// The steps i in [lo, hi) ⊆ [0, n) for which 0 ≤ first + step·i < limit.
+void NarrowInside(int64_t first, int64_t step, int64_t limit, int n, int& lo, int& hi) {
+    int64_t from = 0, to = n;
+    if (step == 0) {
+        if (first < 0 || first >= limit) to = 0;
+    } else if (step > 0) {
+        if (first < 0) from = (-first + step - 1) / step;
+        to = first >= limit ? 0 : (limit - first + step - 1) / step;
+    } else {
+        const int64_t down = -step;
+        to = first < 0 ? 0 : first / down + 1;
+        if (first >= limit) from = (first - limit) / down + 1;
+    }
+    lo = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(from, lo), 0, n));
+    hi = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(to, hi), lo, n));
+}
+
+inline int64_t Hold(int64_t v, int64_t top) { return v < 0 ? 0 : (v > top ? top : v); }
+
+// Nearest texels along a row, u and v in 16.16 fixed point and held to the
+// picture. Only the few steps near the ends that fall outside need holding.
+// (The view's fields are copied to locals: stores to `out` could otherwise
+// alias them.)
 void FetchNearest(const SourceView& src, double u, double v, double du, double dv, int n, uint32_t* out) {
-    int64_t fu = ToFixed(u), fv = ToFixed(v);
+    const uint32_t* const pixels = src.pixels;
+    const int64_t pitch = src.pitch, maxU = src.w - 1, maxV = src.h - 1;
+    const int64_t fu = ToFixed(u), fv = ToFixed(v);
     const int64_t su = ToFixed(du), sv = ToFixed(dv);
-    const int64_t maxU = src.w - 1, maxV = src.h - 1;
-    if (sv == 0) {
-        const uint32_t* row = src.Row(static_cast<int>(std::clamp<int64_t>(fv >> 16, 0, maxV)));
-        for (int i = 0; i < n; ++i, fu += su) out[i] = row[std::clamp<int64_t>(fu >> 16, 0, maxU)];
-        return;
+    int lo = 0, hi = n;
+    NarrowInside(fu, su, (maxU + 1) << 16, n, lo, hi);
+    NarrowInside(fv, sv, (maxV + 1) << 16, n, lo, hi);
+    for (int i = 0; i < lo; ++i)
+        out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
+    int64_t pu = fu + su * lo, pv = fv + sv * lo;
+    if (sv == 0 && hi > lo) {
+        const uint32_t* row = pixels + (pv >> 16) * pitch;
+        for (int i = lo; i < hi; ++i, pu += su) out[i] = row[pu >> 16];
+    } else {
+        for (int i = lo; i < hi; ++i, pu += su, pv += sv) out[i] = pixels[(pv >> 16) * pitch + (pu >> 16)];
     }
-    for (int i = 0; i < n; ++i, fu += su, fv += sv) {
-        const int64_t iu = std::clamp<int64_t>(fu >> 16, 0, maxU);
-        const int64_t iv = std::clamp<int64_t>(fv >> 16, 0, maxV);
-        out[i] = src.pixels[iv * src.pitch + iu];
-    }
+    for (int i = hi; i < n; ++i)
+        out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
 }
 
 uint32_t TexelAt(const SourceView& src, int64_t x, int64_t y) {
@@ -32,25 +59,35 @@ uint32_t TexelAt(const SourceView& src, int64_t x, int64_t y) {
     return src.kind == SourceKind::KeyBlack ? KeyTexel(t) : t;
 }
 
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {   // w 0 … 256 towards b
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t ca = (a >> shift) & 0xFFu, cb = (b >> shift) & 0xFFu;
-        out |= ((ca * (256 - w) + cb * w) >> 8) << shift;
+// The four texels weighted by (256 − wx, wx) × (256 − wy, wy). Colours are
+// weighted by their alpha too, so transparent texels (often black) do not
+// darken the edges of what they surround.
+uint32_t Filter(const uint32_t t[4], uint32_t wx, uint32_t wy) {
+    const uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
+    uint64_t alpha = 0, sum[3] = {0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t aw = static_cast<uint64_t>(w[k]) * (t[k] >> 24);
+        alpha += aw;
+        for (int c = 0; c < 3; ++c) sum[c] += aw * ((t[k] >> (16 - 8 * c)) & 0xFFu);
     }
+    if (alpha == 0) return 0;
+    uint32_t out = static_cast<uint32_t>((alpha + 32768) >> 16) << 24;
+    for (int c = 0; c < 3; ++c) out |= static_cast<uint32_t>((sum[c] + alpha / 2) / alpha) << (16 - 8 * c);
     return out;
 }
 
 // Bilinear texels: the four neighbours of (u − ½, v − ½), edges repeated.
+// Opaque draws read every texel as opaque.
 void FetchBilinear(const SourceView& src, double u, double v, double du, double dv, int n, uint32_t* out) {
     int64_t fu = ToFixed(u - 0.5), fv = ToFixed(v - 0.5);
     const int64_t su = ToFixed(du), sv = ToFixed(dv);
+    const uint32_t forceOpaque = src.kind == SourceKind::Opaque ? 0xFF000000u : 0u;
     for (int i = 0; i < n; ++i, fu += su, fv += sv) {
         const int64_t x = fu >> 16, y = fv >> 16;
         const auto wx = static_cast<uint32_t>((fu & 0xFFFF) >> 8), wy = static_cast<uint32_t>((fv & 0xFFFF) >> 8);
-        const uint32_t top = Mix(TexelAt(src, x, y), TexelAt(src, x + 1, y), wx);
-        const uint32_t bottom = Mix(TexelAt(src, x, y + 1), TexelAt(src, x + 1, y + 1), wx);
-        out[i] = Mix(top, bottom, wy);
+        const uint32_t t[4] = {TexelAt(src, x, y) | forceOpaque, TexelAt(src, x + 1, y) | forceOpaque,
+                               TexelAt(src, x, y + 1) | forceOpaque, TexelAt(src, x + 1, y + 1) | forceOpaque};
+        out[i] = Filter(t, wx, wy);
     }
 }
 }  // namespace
@@ -71,30 +108,53 @@ bool SolveTexMap(const Point2 p[3], const Point2 t[3], TexMap& out) {
     return AllFinite({out.u0, out.ux, out.uy, out.v0, out.vx, out.vy});
 }
 
+namespace {
+// Writes the texels of one row span through the map.
+class MappedSpans {
+public:
+    MappedSpans(const Painter& painter, const SourceView& src, const TexMap& map)
+        : painter_(painter), src_(src), map_(map), row_(ScratchRow(painter.Target().width)),
+          bilinear_(CurrentDrawState().bilinear), opaque_(src.kind == SourceKind::Opaque && src.opaqueTexels) {}
+
+    void operator()(int y, int x0, int x1) const {
+        const double xc = x0 + 0.5, yc = y + 0.5;
+        const double u = map_.u0 + map_.ux * xc + map_.uy * yc;
+        const double v = map_.v0 + map_.vx * xc + map_.vy * yc;
+        const int n = x1 - x0;
+        if (bilinear_) {
+            FetchBilinear(src_, u, v, map_.ux, map_.vx, n, row_);
+        } else if (uint32_t* direct = opaque_ ? painter_.DirectRow(x0, y) : nullptr) {
+            FetchNearest(src_, u, v, map_.ux, map_.vx, n, direct);
+            return;
+        } else {
+            FetchNearest(src_, u, v, map_.ux, map_.vx, n, row_);
+            if (src_.kind == SourceKind::KeyBlack)
+                for (int i = 0; i < n; ++i) row_[i] = KeyTexel(row_[i]);
+        }
+        painter_.Row(x0, y, row_, n);
+    }
+
+private:
+    const Painter& painter_;
+    const SourceView& src_;
+    const TexMap& map_;
+    uint32_t* row_;
+    bool bilinear_, opaque_;
+};
+
+bool Drawable(const Painter& painter, const SourceView& src) { return painter.Active() && src.w > 0 && src.h > 0; }
+}  // namespace
+
 void DrawMappedTriangle(const Painter& painter, const SourceView& src, Point2 a, Point2 b, Point2 c,
                         const TexMap& map) {
-    if (!painter.Active() || src.w <= 0 || src.h <= 0) return;
+    if (!Drawable(painter, src)) return;
     const KitSurface& target = painter.Target();
-    uint32_t* row = ScratchRow(target.width);
-    const bool bilinear = CurrentDrawState().bilinear;
-    ScanTriangle(a, b, c, target.width, target.height, [&](int y, int x0, int x1) {
-        const double xc = x0 + 0.5, yc = y + 0.5;
-        const double u = map.u0 + map.ux * xc + map.uy * yc;
-        const double v = map.v0 + map.vx * xc + map.vy * yc;
-        const int n = x1 - x0;
-        if (bilinear) {
-            FetchBilinear(src, u, v, map.ux, map.vx, n, row);
-        } else {
-            FetchNearest(src, u, v, map.ux, map.vx, n, row);
-            if (src.kind == SourceKind::KeyBlack)
-                for (int i = 0; i < n; ++i) row[i] = KeyTexel(row[i]);
-        }
-        painter.Row(x0, y, row, n);
-    });
+    ScanTriangle(a, b, c, target.width, target.height, MappedSpans(painter, src, map));
 }
 
-void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 corners[4], const TexMap& map) {
-    DrawMappedTriangle(painter, src, corners[0], corners[1], corners[3], map);
-    DrawMappedTriangle(painter, src, corners[1], corners[2], corners[3], map);
+void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 (&corners)[4], const TexMap& map) {
+    if (!Drawable(painter, src)) return;
+    const KitSurface& target = painter.Target();
+    ScanConvexQuad(corners, target.width, target.height, MappedSpans(painter, src, map));
 }
 }  // namespace kit

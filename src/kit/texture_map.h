@@ -23,5 +23,5 @@ void DrawMappedTriangle(const Painter& painter, const SourceView& src, Point2 a,
                         const TexMap& map);
 
 // A parallelogram (corners in order around it) under one map.
-void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 corners[4], const TexMap& map);
+void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 (&corners)[4], const TexMap& map);
 }  // namespace kit

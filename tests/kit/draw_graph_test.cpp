@@ -2,8 +2,10 @@
 #include "draw_test_util.h"
 
 #include "kit/draw_graph.h"
+#include "kit/draw_shape.h"
 #include "kit/graph.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -136,6 +138,12 @@ TEST_F(GraphDrawTest, BilinearOnlyWhenAsked) {
     EXPECT_GT(middle, 0x20u);
     EXPECT_LT(middle, 0xE0u);
     DeleteGraphHandle(pair);
+    // Transparent neighbours do not darken the edge of what they surround.
+    const int edge = drawtest::MakeGraph(2, 1, {0xFFFFFFFF, 0x00000000}, true);
+    DrawRectShape(0, 4, 8, 5, PackColor(255, 255, 255), 1);
+    DrawGraphStretched(0, 4, 8, 5, edge, 1);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(BackPixel(x, 4), 0xFFFFFFFFu) << x;
+    DeleteGraphHandle(edge);
 }
 
 TEST_F(GraphDrawTest, FarOffAndNonFiniteCoordinatesAreSafe) {
@@ -163,5 +171,39 @@ TEST_F(GraphDrawTest, InvalidHandlesAreRefused) {
         EXPECT_EQ(DrawGraphQuad(0, 0, 5, 0, 5, 5, 0, 5, handle, 0), -1);
     }
     EXPECT_EQ(BackPixel(1, 1), 0xFF000000u);
+}
+}  // namespace
+
+namespace {
+// Every pixel a turned draw writes holds the texel under its centre, as the
+// inverse of the turn gives it (held to the picture at its very edges).
+TEST_F(GraphDrawTest, TurnedDrawsSampleTheTexelUnderEachPixelCentre) {
+    const int w = 13, h = 7;
+    const auto texels = drawtest::Gradient(w, h);
+    const int image = drawtest::MakeGraph(w, h, texels, false);
+    struct Case { double x, y, scale, angle; int mirror; };
+    const Case cases[] = {{100.3, 80.6, 3.7, 0.61, 0}, {-4.5, 10.2, 5.0, -2.3, 1}, {630.1, 470.9, 2.2, 4.0, 0},
+                          {300, 200, 0.6, 1.1, 1}, {50, 300, 9.5, 3.14159, 0}};
+    for (const Case& c : cases) {
+        DrawRectShape(0, 0, 640, 480, PackColor(255, 0, 255), 1);
+        DrawGraphRotated(c.x, c.y, c.scale, c.angle, image, 0, c.mirror);
+        const double cs = std::cos(c.angle), sn = std::sin(c.angle), m = c.mirror ? -1.0 : 1.0;
+        int drawn = 0;
+        for (int py = 0; py < 480; ++py)
+            for (int px = 0; px < 640; ++px) {
+                const uint32_t got = BackPixel(px, py);
+                if (got == 0xFFFF00FFu) continue;
+                ++drawn;
+                const double dx = px + 0.5 - c.x, dy = py + 0.5 - c.y;
+                const double u = w / 2.0 + m * (dx * cs + dy * sn) / c.scale, v = h / 2.0 + (-dx * sn + dy * cs) / c.scale;
+                const int iu = std::clamp(static_cast<int>(std::floor(u)), 0, w - 1);
+                const int iv = std::clamp(static_cast<int>(std::floor(v)), 0, h - 1);
+                const bool nearSeam = std::fabs(u - std::round(u)) < 1e-3 || std::fabs(v - std::round(v)) < 1e-3;
+                if (nearSeam) continue;
+                EXPECT_EQ(got, texels[static_cast<size_t>(iv) * w + iu]) << px << "," << py;
+            }
+        EXPECT_GT(drawn, 0);
+    }
+    DeleteGraphHandle(image);
 }
 }  // namespace

@@ -69,25 +69,26 @@ TEST_F(MaskTest, MaskImagesWriteLightOrDarkPixels) {
     const int mask = LoadMaskImage("graphic\\Mask\\m.png");
     ASSERT_GT(mask, 0);
     EXPECT_EQ(LoadMaskImage("graphic\\Mask\\none.png"), -1);
+    constexpr uint32_t kHidden = 0xFF000000u, kShown = 0xFFFFFFFFu;
+    // Mode 1 writes only light pixels (1, blocking), mode 2 only dark ones (0, passing).
+    struct Case { int mode, clearTo; uint32_t expected[4]; };
+    const Case cases[] = {
+        {1, 0, {kHidden, kShown, kShown, kHidden}},
+        {1, 1, {kHidden, kHidden, kHidden, kHidden}},
+        {2, 1, {kHidden, kShown, kShown, kHidden}},
+        {2, 0, {kShown, kShown, kShown, kShown}},
+    };
     StartMaskScreen();
-    DrawMaskHandle(0, 0, mask, 1);   // light pixels written: they block
-    ClearMaskScreen(1);
-    DrawMaskHandle(10, 0, mask, 2);   // dark pixels written: they let through
-    ClearMaskScreen(0);
-    DrawMaskHandle(0, 0, mask, 1);
-    Fill();
-    EXPECT_EQ(BackPixel(0, 0), 0xFF000000u);
-    EXPECT_EQ(BackPixel(1, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(BackPixel(1, 1), 0xFF000000u);
-    ClearDrawTarget();
-    ClearMaskScreen(1);
-    DrawMaskHandle(10, 0, mask, 2);
-    Fill();
-    EXPECT_EQ(BackPixel(10, 0), 0xFF000000u);
-    EXPECT_EQ(BackPixel(11, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(BackPixel(12, 0), 0xFF000000u);
+    for (const Case& c : cases) {
+        ClearDrawTarget();
+        ClearMaskScreen(c.clearTo);
+        DrawMaskHandle(10, 20, mask, c.mode);
+        Fill();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(BackPixel(10 + k % 2, 20 + k / 2), c.expected[k]) << c.mode << " " << c.clearTo << " " << k;
+    }
     EXPECT_EQ(DrawMaskHandle(0, 0, -1, 1), -1);
-    DrawMaskHandle(-5000, 700, mask, 1);   // off the plane: nothing
+    EXPECT_EQ(DrawMaskHandle(-5000, 700, mask, 1), 0);   // off the plane: nothing
 }
 
 TEST_F(MaskTest, TilingRepeatsFromTheRectangleCorner) {
@@ -105,5 +106,30 @@ TEST_F(MaskTest, TilingRepeatsFromTheRectangleCorner) {
     EXPECT_EQ(DeleteMaskHandle(mask), 0);
     EXPECT_EQ(DeleteMaskHandle(mask), -1);
     EXPECT_EQ(TileMaskHandle(0, 0, 4, 4, mask), -1);
+}
+}  // namespace
+
+namespace {
+// The square transition's first mask hides everything and its last shows
+// everything (an in-transition not yet started shows image 0, a finished one
+// the last). Checked against the game's mask set when it has been generated.
+TEST_F(MaskTest, SquareMaskSetRunsFromHiddenToShown) {
+    const std::filesystem::path folder = std::filesystem::path(GAMEDATA_DIR) / "graphic" / "Mask";
+    if (!std::filesystem::exists(folder / "square_0000.png") || !std::filesystem::exists(folder / "square_0011.png"))
+        GTEST_SKIP() << "the mask pictures have not been generated (scripts/make-assets.sh)";
+    kit::SetGameFolder(GAMEDATA_DIR);
+    struct Case { const char* path; int shownPixels; };
+    for (const Case& c : {Case{"graphic\\Mask\\square_0000.png", 0}, Case{"graphic\\Mask\\square_0011.png", 640 * 480}}) {
+        const int mask = LoadMaskImage(c.path);
+        ASSERT_GT(mask, 0) << c.path;
+        StartMaskScreen();
+        TileMaskHandle(0, 0, 640, 480, mask);
+        ClearDrawTarget();
+        Fill();
+        int shown = 0;
+        for (uint32_t p : kit::BackBuffer().pixels) shown += p == 0xFFFFFFFFu;
+        EXPECT_EQ(shown, c.shownPixels) << c.path;
+        EndMaskScreen();
+    }
 }
 }  // namespace

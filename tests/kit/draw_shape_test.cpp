@@ -58,7 +58,9 @@ TEST_F(ShapeTest, ThickLineIsABand) {
 
 TEST_F(ShapeTest, CirclesAndEllipses) {
     DrawCircleShape(50, 50, 2, PackColor(255, 0, 0), 1);
-    EXPECT_EQ(CountColour(0xFFFF0000u), 13);   // 1 + 3 + 5 + 3 + 1
+    EXPECT_EQ(CountColour(0xFFFF0000u), 21);   // 3 + 5 + 5 + 5 + 3
+    EXPECT_EQ(BackPixel(52, 50), 0xFFFF0000u);
+    EXPECT_EQ(BackPixel(52, 52), 0xFF000000u);
     ClearDrawTarget();
     DrawCircleShape(50, 50, 5, PackColor(255, 0, 0), 0);
     EXPECT_EQ(BackPixel(50, 50), 0xFF000000u);

@@ -85,7 +85,7 @@ TEST_F(GraphHandleTest, DividedCellsGoRowByRow) {
     DrawGraphAt(0, 0, cells[4], 0);   // second row, second column: texel (2, 2)
     EXPECT_EQ(BackPixel(0, 0), 0xFF000000u | 14u);
     EXPECT_EQ(BackPixel(1, 1), 0xFF000000u | 21u);
-    int bad[4] = {1, 1, 1, 1};
+    int bad[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(LoadDividedGraphFile(path.c_str(), 4, 4, 1, 2, 2, bad, 0), -1);   // 8 pixels across > 6
     EXPECT_EQ(bad[3], -1);
     EXPECT_EQ(LoadDividedGraphFile(path.c_str(), 7, 3, 2, 2, 2, bad, 0), -1);   // more cells than the grid
