@@ -10,12 +10,19 @@ namespace {
 // kanji; otherwise empty (fontconfig always returns some face).
 std::string MatchJapaneseFace(const char* pattern, std::string* family) {
     std::string path;
+    // A configuration of our own, released at once: fontconfig's global one
+    // would live (and show as a leak) until the program ends.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return path;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    if (!pat) return path;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    if (!pat) {
+        FcConfigDestroy(config);
+        return path;
+    }
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
         FcChar8* file = nullptr;
         FcCharSet* chars = nullptr;
         FcChar8* name = nullptr;
@@ -30,6 +37,7 @@ std::string MatchJapaneseFace(const char* pattern, std::string* family) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
+    FcConfigDestroy(config);
     return path;
 }
 

@@ -6,28 +6,26 @@
 
 namespace kit::detail {
 namespace {
-// Grows the coverage by `radius` pixels in every direction (the edge).
-std::vector<uint8_t> Dilate(const std::vector<uint8_t>& cover, int w, int h, int radius) {
-    std::vector<uint8_t> rows(cover.size()), out(cover.size());
+// One pass of the edge: every pixel takes the largest coverage within
+// `radius` pixels along x (dx = 1) or along y (dx = 0).
+std::vector<uint8_t> MaxPass(const std::vector<uint8_t>& in, int w, int h, int radius, bool alongX) {
+    std::vector<uint8_t> out(in.size());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
+            const int at = alongX ? x : y, limit = alongX ? w : h;
             uint8_t m = 0;
-            for (int dx = std::max(0, x - radius); dx <= std::min(w - 1, x + radius); ++dx) {
-                m = std::max(m, cover[static_cast<size_t>(y) * w + dx]);
-            }
-            rows[static_cast<size_t>(y) * w + x] = m;
-        }
-    }
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t m = 0;
-            for (int dy = std::max(0, y - radius); dy <= std::min(h - 1, y + radius); ++dy) {
-                m = std::max(m, rows[static_cast<size_t>(dy) * w + x]);
+            for (int k = std::max(0, at - radius); k <= std::min(limit - 1, at + radius); ++k) {
+                m = std::max(m, in[alongX ? static_cast<size_t>(y) * w + k : static_cast<size_t>(k) * w + x]);
             }
             out[static_cast<size_t>(y) * w + x] = m;
         }
     }
     return out;
+}
+
+// Grows the coverage by `radius` pixels in every direction (the edge).
+std::vector<uint8_t> Dilate(const std::vector<uint8_t>& cover, int w, int h, int radius) {
+    return MaxPass(MaxPass(cover, w, h, radius, true), w, h, radius, false);
 }
 
 uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFFu; }

@@ -5,7 +5,8 @@
 
 namespace kit::detail {
 Mixer& GetMixer() {
-    static Mixer mixer;
+    // Never destroyed: the audio thread may still mix while the program ends.
+    static Mixer& mixer = *new Mixer;
     return mixer;
 }
 
@@ -57,8 +58,10 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     Reader reader{src};
     for (int i = 0; i < frames; ++i) {
         if (length >= 0 && v.position >= length) {
-            if (v.looping && v.loopStart < length) {
-                v.position = v.loopStart;
+            if (v.looping) {
+                // A loop point past the end (a bad music list entry) loops
+                // from the start rather than going silent.
+                v.position = v.loopStart < length ? v.loopStart : 0;
             } else {
                 // A natural end: the cursor goes back to the start.
                 v.playing = false;

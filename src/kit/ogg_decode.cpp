@@ -46,7 +46,7 @@ public:
         if (ov_open_callbacks(&file_, &vf_, nullptr, 0, kMemoryCallbacks) != 0) return false;
         open_ = true;
         const vorbis_info* info = ov_info(&vf_, -1);
-        if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1000 || info->rate > 192000) return false;
+        if (!info || info->channels < 1 || info->channels > 8 || info->rate < 1000 || info->rate > 192000) return false;
         rate_ = static_cast<int>(info->rate);
         channels_ = info->channels;
         length_ = std::max<int64_t>(0, ov_pcm_total(&vf_, -1));

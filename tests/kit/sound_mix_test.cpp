@@ -1,11 +1,7 @@
 // What the mixer makes of volume, pan, many voices and cross-fades, read from
 // the null output's captured samples.
 #include "kit/mixer.h"
-#include "kit/sound.h"
-#include "kit/sound_testing.h"
-#include "kit/system.h"
-#include "sound_ogg_writer.h"
-#include "support/headless.h"
+#include "sound_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +30,14 @@ Levels Rms(const std::vector<float>& s, size_t from, size_t to) {
     return l;
 }
 
-class SoundMixTest : public HeadlessKitTest {
+class SoundMixTest : public SoundTestBase {
 protected:
     void SetUp() override {
-        HeadlessKitTest::SetUp();
+        SoundTestBase::SetUp();
         testing_sound::ServeFiles({{"sound\\se\\tone.ogg", EncodeOgg(48000, 1, Tone(48000, 1, 1.0, 500))},
                                    {"bgm\\a.ogg", EncodeOgg(44100, 2, Tone(44100, 2, 2.0, 330))},
                                    {"bgm\\b.ogg", EncodeOgg(44100, 2, Tone(44100, 2, 2.0, 523))}});
         kit::testing::CaptureAudio(true);
-    }
-    void TearDown() override {
-        DeleteAllSoundHandles(0);
-        SetSoundLoadMode(0);
-        kit::testing::CaptureAudio(false);
-        testing_sound::StopServingFiles();
-        HeadlessKitTest::TearDown();
     }
     // Plays the tone at a volume and pan for 4 frames; the levels of the last 3.
     static Levels PlayTone(int volume, int pan) {

@@ -1,10 +1,6 @@
 // Sound handles under the null output: one 16 ms frame of samples is mixed
 // per message pump, so play times, loops and resumes are exact.
-#include "kit/sound.h"
-#include "kit/sound_testing.h"
-#include "kit/system.h"
-#include "sound_ogg_writer.h"
-#include "support/headless.h"
+#include "sound_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +10,7 @@ using testing_sound::EncodeOgg;
 using testing_sound::Tone;
 
 namespace {
-class SoundPlayTest : public HeadlessKitTest {
-protected:
-    void TearDown() override {
-        DeleteAllSoundHandles(0);
-        SetSoundLoadMode(0);
-        kit::testing::CaptureAudio(false);
-        testing_sound::StopServingFiles();
-        HeadlessKitTest::TearDown();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) ProcessWindowMessages();
-    }
-};
+using SoundPlayTest = SoundTestBase;
 
 struct LoadCase {
     int rate;
@@ -85,6 +69,16 @@ TEST_F(SoundPlayTest, LoopGoesBackToTheLoopPoint) {
         }
         DeleteSoundHandle(h, 0);
     }
+}
+
+TEST_F(SoundPlayTest, ALoopPointPastTheEndLoopsFromTheStart) {
+    testing_sound::ServeFiles({{"bgm\\short.ogg", EncodeOgg(48000, 1, Tone(48000, 1, 0.25, 440))}});
+    const int h = LoadSoundFile("bgm\\short.ogg", 2, -1);
+    SetSoundLoopPosMs(90000, h);
+    PlaySoundHandle(h, kPlayLoop, 1);
+    Frames(20);  // 320 ms: 70 ms into the second pass
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    EXPECT_NEAR(GetSoundPositionMs(h), 70, 1);
 }
 
 TEST_F(SoundPlayTest, StopKeepsThePositionAndPlayResumesOrRestarts) {
