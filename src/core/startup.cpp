@@ -12,6 +12,7 @@
 #include "dungeon/session.h"
 #include "files/archive_settings.h"
 #include "files/data_file.h"
+#include "items/item_table.h"
 #include "kit/frame.h"
 #include "kit/system.h"
 #include "kit/timing.h"
@@ -20,6 +21,7 @@
 #include "town/play_records.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -96,6 +98,12 @@ int GameMain() {
     LoadGameParams();
     LoadWatchSwitch();
     SetDefaultKeyConfig(GameInput.Assignment);
+    // Without the item table no item can exist: the game does not start.
+    if (!LoadItemTable()) {
+        std::fputs("data missing: data/item.ddb\n", stderr);
+        EndKit();
+        return 1;
+    }
     SeedRandom();
     LoadNextDungeonTables();
     RunSceneLoop();

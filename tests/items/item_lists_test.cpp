@@ -47,7 +47,8 @@ TEST_F(ItemListTest, BagAddReportsWhatWasTaken) {
     EXPECT_EQ(AddItemToBag(-1, 1), 0);
     EXPECT_EQ(AddItemToBag(potion + 7, 1), 1);  // charges clamped to the unit on the way in
     EXPECT_EQ(HomeInventory[1].handle, potion + 4);
-    CurrentSession = reinterpret_cast<DungeonSession*>(&HomeInventory);  // any non-null session
+    DungeonSession session;
+    CurrentSession = &session;
     EXPECT_EQ(CurrentBag(), DungeonBag);
     EXPECT_EQ(AddItemToBag(ore, 2), 2);
     EXPECT_EQ(DungeonBag[0].handle, ore);
