@@ -55,27 +55,39 @@ void RemakeScreen(int& screen, bool alpha) {
     }
 }
 
-// Steps 1 to 6: the fonts and the cell fonts with their metrics.
+// The cell fonts: a sheet cut into cells, or (the large digits) one file a
+// digit; each is followed by one Step, then its metrics are set.
+struct CellFontSource {
+    int* cells;
+    int total, across, down, cellW, cellH;
+    const char* name;
+    CellFontMetric metric;
+};
+constexpr CellFontSource kCellFontSources[kCellFontCount] = {
+    {CharCells8x15, 96, 16, 6, 8, 15, "sprite\\char_08x15.png", {8, 15}},
+    {CharCells15x28, 96, 16, 6, 15, 28, "sprite\\char_15x28.png", {15, 28}},
+    {DigitsLarge, 10, 0, 0, 0, 0, "sprite\\2\\%04d.png", {53, 108}},
+    {DigitsMedium, 10, 10, 1, 10, 11, "sprite\\0003.png", {9, 11}},
+    {DigitsSmall, 12, 12, 1, 7, 8, "sprite\\0004.png", {6, 8}},
+};
+
+// Steps 1 to 7: the fonts and the cell fonts with their metrics.
 bool LoadFonts(LOADDRAWER* view) {
     RemakeFont(MenuFont, 14, -1);
     RemakeFont(SmallFont, 11, 1);
     RemakeFont(LargeFont, 28, -1);
     if (!StepLoadView(view)) return false;
-    LoadDividedGraphicEntry(CharCells8x15, "sprite\\char_08x15.png", 96, 16, 6, 8, 15);
-    if (!StepLoadView(view)) return false;
-    CellFontMetrics[0] = {8, 15};
-    LoadDividedGraphicEntry(CharCells15x28, "sprite\\char_15x28.png", 96, 16, 6, 15, 28);
-    if (!StepLoadView(view)) return false;
-    CellFontMetrics[1] = {15, 28};
-    const ImageFileGroup large = {DigitsLarge, 1, 10, "sprite\\2\\%04d.png", 1, kStepOnce};
-    if (!LoadImageGroups(view, &large, 1)) return false;
-    CellFontMetrics[2] = {53, 108};
-    LoadDividedGraphicEntry(DigitsMedium, "sprite\\0003.png", 10, 10, 1, 10, 11);
-    if (!StepLoadView(view)) return false;
-    CellFontMetrics[3] = {9, 11};
-    LoadDividedGraphicEntry(DigitsSmall, "sprite\\0004.png", 12, 12, 1, 7, 8);
-    if (!StepLoadView(view)) return false;
-    CellFontMetrics[4] = {6, 8};
+    for (int font = 0; font < kCellFontCount; ++font) {
+        const CellFontSource& f = kCellFontSources[font];
+        if (f.across > 0) {
+            LoadDividedGraphicEntry(f.cells, f.name, f.total, f.across, f.down, f.cellW, f.cellH);
+            if (!StepLoadView(view)) return false;
+        } else {
+            const ImageFileGroup files = {f.cells, 1, f.total, f.name, 1, kStepOnce};
+            if (!LoadImageGroups(view, &files, 1)) return false;
+        }
+        CellFontMetrics[font] = f.metric;
+    }
     return true;
 }
 }  // namespace

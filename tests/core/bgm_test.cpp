@@ -2,21 +2,15 @@
 #include "core/game_state.h"
 #include "kit/sound.h"
 #include "support/headless.h"
+#include "services_test_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-std::string MusicBytes() {
-    std::ifstream in(std::string(FIXTURE_DIR) + "/kit/music_chord.ogg", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+std::string MusicBytes() { return FixtureBytes("kit/music_chord.ogg"); }
 
 class BgmTest : public HeadlessKitTest {
 protected:

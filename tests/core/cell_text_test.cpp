@@ -4,6 +4,7 @@
 #include "kit/graph.h"
 #include "kit/surface.h"
 #include "support/headless.h"
+#include "services_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ class CellTextTest : public HeadlessKitTest {
 protected:
     void SetUp() override {
         HeadlessKitTest::SetUp();
-        SetDrawTargetScreen(-2);
-        SetBlendMode(0, 255);
-        ClearDrawTarget();
+        ResetDrawingToBackBuffer();
         Fill(CharCells8x15, 96, 8, 15);
         Fill(DigitsLarge, 10, 4, 4);
         Fill(DigitsMedium, 10, 10, 11);

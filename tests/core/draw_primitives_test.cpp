@@ -7,6 +7,7 @@
 #include "kit/soft_image.h"
 #include "kit/surface.h"
 #include "support/headless.h"
+#include "services_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@ class DrawPrimitivesTest : public HeadlessKitTest {
 protected:
     void SetUp() override {
         HeadlessKitTest::SetUp();
-        SetDrawTargetScreen(-2);
-        SetBlendMode(0, 255);
-        ClearDrawTarget();
+        ResetDrawingToBackBuffer();
     }
     static bool Lit(int x, int y) { return (kit::BackBuffer().At(x, y) & 0xFFFFFFu) != 0; }
     static int LitCount() {

@@ -7,6 +7,7 @@
 #include "kit/folders.h"
 #include "kit/graph.h"
 #include "support/headless.h"
+#include "services_test_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,7 @@
 #include <string>
 
 namespace {
-// A view that lets the work go on for `allowed` steps and then asks it to stop.
-class StepCounter final : public LOADDRAWER {
-public:
-    explicit StepCounter(int allowed = 1 << 30) : allowed_(allowed) {}
-    bool Step() override { return ++steps <= allowed_; }
-    void Start(int, int) override {}
-    void End() override {}
-    int steps = 0;
-
-private:
-    int allowed_;
-};
+using StepCounter = StopAfterView;
 
 bool AllLoaded(const ImageFileGroup* groups, int count) {
     for (int k = 0; k < count; ++k) {

@@ -7,33 +7,16 @@
 #include "dungeon/session.h"
 #include "kit/sound.h"
 #include "support/headless.h"
+#include "services_test_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
-std::string FixtureBytes(const char* name) {
-    std::ifstream in(std::string(FIXTURE_DIR) + "/kit/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-class StopAfter final : public LOADDRAWER {
-public:
-    explicit StopAfter(int allowed) : allowed_(allowed) {}
-    bool Step() override { return ++steps <= allowed_; }
-    void Start(int, int) override {}
-    void End() override {}
-    int steps = 0;
-
-private:
-    int allowed_;
-};
+using StopAfter = StopAfterView;
+const std::string kTone = FixtureBytes("kit/effect_tone.ogg");
 
 class SoundServicesTest : public HeadlessKitTest {
 protected:
@@ -51,7 +34,7 @@ protected:
         SceneSelect = 0;
         HeadlessKitTest::TearDown();
     }
-    void WriteEffect(const std::string& name) { folder_.Write("sound/se/" + name + ".ogg", FixtureBytes("effect_tone.ogg")); }
+    void WriteEffect(const std::string& name) { folder_.Write("sound/se/" + name + ".ogg", kTone); }
 };
 }  // namespace
 
@@ -122,7 +105,7 @@ TEST_F(SoundServicesTest, PlayStartKeepsEntry86AndReplacesTheRest) {
     WriteEffect("swing_punch00");
     WriteEffect("magic00");
     WriteEffect("talk03");
-    folder_.Write("sound/vo/10065.ogg", FixtureBytes("effect_tone.ogg"));
+    folder_.Write("sound/vo/10065.ogg", kTone);
     ASSERT_TRUE(LoadSystemSounds(nullptr));
     ASSERT_TRUE(LoadWeaponSounds(nullptr));
     const int deathAct = SoundEffectPool[86].handle;
@@ -154,7 +137,7 @@ TEST_F(SoundServicesTest, LoadersStopWhenTheViewAsks) {
 }
 
 TEST_F(SoundServicesTest, VoiceSlotsAndSoundObjects) {
-    folder_.Write("sound/vo/0lets.ogg", FixtureBytes("effect_tone.ogg"));
+    folder_.Write("sound/vo/0lets.ogg", kTone);
     EXPECT_EQ(LoadVoiceFile(-1, "sound\\vo\\0lets.ogg"), -1);
     EXPECT_EQ(LoadVoiceFile(20, "sound\\vo\\0lets.ogg"), -1);
     const int first = LoadVoiceFile(3, "sound\\vo\\0lets.ogg");
@@ -182,8 +165,8 @@ TEST_F(SoundServicesTest, VoiceSlotsAndSoundObjects) {
 }
 
 TEST_F(SoundServicesTest, VoiceClipsCutEachOtherOff) {
-    folder_.Write("sound/vo/00003.ogg", FixtureBytes("effect_tone.ogg"));
-    folder_.Write("sound/vo/00004.ogg", FixtureBytes("effect_tone.ogg"));
+    folder_.Write("sound/vo/00003.ogg", kTone);
+    folder_.Write("sound/vo/00004.ogg", kTone);
     ASSERT_TRUE(LoadPlaySounds(0, nullptr));
     PlaySoundHandle(VoiceClipPool[3].handle, 1, 1);
     VoiceClipPool[7].requestCount = 1;

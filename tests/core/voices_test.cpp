@@ -6,12 +6,11 @@
 #include "dungeon/session.h"
 #include "kit/sound.h"
 #include "support/headless.h"
+#include "services_test_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -21,10 +20,7 @@ protected:
         HeadlessKitTest::SetUp();
         VoiceVolume = SeVolume = 128;
         MonoSoundFlag = 0;
-        std::ifstream in(std::string(FIXTURE_DIR) + "/kit/effect_tone.ogg", std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        tone_ = bytes.str();
+        tone_ = FixtureBytes("kit/effect_tone.ogg");
     }
     void TearDown() override {
         DeleteAllPooledSounds();
