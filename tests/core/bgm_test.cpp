@@ -1,5 +1,7 @@
 #include "core/bgm.h"
 #include "core/game_state.h"
+#include "files/data_file.h"
+#include "kit/folders.h"
 #include "kit/sound.h"
 #include "support/headless.h"
 #include "services_test_helpers.h"
@@ -141,6 +143,17 @@ TEST_F(BgmTest, MissingOrOverlongPiecesAreRefused) {
     EXPECT_FALSE(LoadBgm(Bgm, "..\\..\\outside", false));
     EXPECT_EQ(Bgm.Channels[0].handle, -1);
     EXPECT_EQ(Bgm.Channels[1].handle, -1);
+}
+
+TEST_F(BgmTest, PiecesOutsideTheGameFolderAreRefused) {
+    InstallFileLayer();
+    folder_.Write("outside.ogg", MusicBytes());
+    kit::SetGameFolder((folder_.path() / "game").string());
+    folder_.Write("game/bgm/a.ogg", MusicBytes());
+    EXPECT_TRUE(LoadBgm(Bgm, "a", false));
+    EXPECT_FALSE(LoadBgm(Bgm, "..\\..\\outside", false));
+    EXPECT_FALSE(LoadBgm(Bgm, "../../outside", false));
+    kit::SetGameFolder(folder_.str());
 }
 
 TEST_F(BgmTest, VolumeZeroStopsAtTheNextChange) {
