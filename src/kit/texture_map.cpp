@@ -8,7 +8,7 @@ namespace kit {
 namespace {
 constexpr double kFixedOne = 65536.0;
 
-int64_t ToFixed(double v) { return static_cast<int64_t>(ClampCoord(v) * kFixedOne); }
+int64_t ToFixed(double v) { return static_cast<int64_t>(Clamp(v, kTexelLimit) * kFixedOne); }
 
 // The steps i in [lo, hi) ⊆ [0, n) for which 0 ≤ first + step·i < limit.
 void NarrowInside(int64_t first, int64_t step, int64_t limit, int n, int& lo, int& hi) {
