@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libvorbis-dev libogg-dev libtheora-dev libpng-dev libjpeg-dev zlib1g-dev
   libfontconfig-dev fontconfig fonts-ipafont-gothic
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 

@@ -29,6 +29,10 @@ public:
     }
     bool Remove(int handle) { return items_.erase(handle) != 0; }
     void Clear() { items_.clear(); }
+    template <class F>
+    void ForEach(F&& f) {
+        for (auto& [handle, item] : items_) f(item);
+    }
     size_t Size() const { return items_.size(); }
 
 private:

@@ -10,6 +10,7 @@
 #include "kit/graph.h"
 #include "kit/input.h"
 #include "kit/mask.h"
+#include "kit/movie.h"
 #include "kit/soft_image.h"
 #include "kit/sound.h"
 #include "kit/surface.h"

@@ -1,3 +1,4 @@
+#include "kit/audio_output.h"
 #include "kit/platform_state.h"
 #include "kit/surface.h"
 #include "kit/system.h"
@@ -116,6 +117,7 @@ int StartKit() {
     // are kept in the back buffer only.
     kit::detail::CreatePresenter();
     kit::detail::OpenInputDevices();
+    kit::detail::StartAudio();
     p.closeRequested = false;
     p.started = true;
     return 0;
@@ -124,6 +126,7 @@ int StartKit() {
 int EndKit() {
     auto& p = GetPlatform();
     if (!p.started) return 0;
+    kit::detail::StopAudio();
     kit::detail::CloseInputDevices();
     kit::detail::DestroyPresenter();
     if (p.window) SDL_DestroyWindow(p.window);
@@ -155,6 +158,7 @@ int ProcessWindowMessages() {
             }
         }
     }
+    kit::detail::PumpNullAudio();
     ++g_pumpCalls;
     if (g_pumpHook) g_pumpHook(g_pumpCalls);
     return p.closeRequested ? -1 : 0;

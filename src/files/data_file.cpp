@@ -1,0 +1,55 @@
+#include "files/data_file.h"
+
+#include "files/archive_settings.h"
+#include "kit/file_source.h"
+
+#include <thread>
+
+DataFileHandle OpenDataFile(const char* path, int async) {
+    return FileFunctionTable.Open(path, 0, 1, async != 0 ? 1 : 0);
+}
+
+int CloseDataFile(DataFileHandle file) { return FileFunctionTable.Close(file); }
+
+int SeekDataFile(DataFileHandle file, int64_t offset, int origin) {
+    return FileFunctionTable.Seek(file, offset, origin);
+}
+
+int IsDataFileEnd(DataFileHandle file) {
+    const int64_t position = FileFunctionTable.Tell(file);
+    if (position < 0 || FileFunctionTable.Seek(file, 0, kSeekEnd) != 0) return 1;
+    const int64_t size = FileFunctionTable.Tell(file);
+    FileFunctionTable.Seek(file, position, kSeekSet);
+    return position == size ? 1 : 0;
+}
+
+int ReadDataFileByte(DataFileHandle file) {
+    if (FileFunctionTable.Eof(file) != 0) return -1;
+    unsigned char byte = 0;
+    const int64_t got = FileFunctionTable.Read(&byte, 1, 1, file);
+    while (FileFunctionTable.Idle(file) == 0) std::this_thread::yield();
+    return got == 1 ? byte : -1;
+}
+
+bool ReadWholeDataFile(const char* path, std::vector<uint8_t>& out) {
+    const DataFileHandle file = CallFileOpen(path, 0, 1, 0);
+    if (file == 0) return false;
+    out.clear();
+    unsigned char chunk[16384];
+    bool ok = true;
+    for (;;) {
+        const int64_t got = CallFileRead(chunk, 1, sizeof chunk, file);
+        while (CallFileIdle(file) == 0) std::this_thread::yield();
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        out.insert(out.end(), chunk, chunk + got);
+    }
+    CloseDataFile(file);
+    return ok;
+}
+
+void InstallFileLayer() {
+    ClearArchiveSettings();
+    SetFileFunctionTable(nullptr);
+    kit::SetFileSource(ReadWholeDataFile);
+}

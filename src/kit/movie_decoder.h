@@ -1,0 +1,26 @@
+// The movie formats' common face: frames out, sound into a sink.
+#pragma once
+
+#include "kit/surface.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kit::detail {
+// Receives the movie's sound as stereo float frames at `rate` (one rate per movie).
+using MovieSoundSink = std::function<void(const float* samples, int frames, int rate)>;
+
+class MovieDecoder {
+public:
+    virtual ~MovieDecoder() = default;
+    // The next picture (0xAARRGGBB at the movie's size) and when it is due,
+    // in microseconds from the start. False at the end of the movie.
+    virtual bool NextFrame(KitSurface& frame, int64_t& dueMicros) = 0;
+};
+
+// Null when the bytes are not a movie of that kind.
+std::unique_ptr<MovieDecoder> OpenTheoraMovie(std::vector<uint8_t> bytes, MovieSoundSink sink);
+std::unique_ptr<MovieDecoder> OpenFfmpegMovie(std::vector<uint8_t> bytes, MovieSoundSink sink);
+}  // namespace kit::detail

@@ -1,0 +1,78 @@
+#include "files/host_path.h"
+
+#include "support/temp_game_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+std::string Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+TEST(HostPath, BackslashesSlashesAndCaseReachTheSameFile) {
+    TempGameFolder game;
+    const std::string file = game.Write("data/wmap/00.wmn", "1\n");
+    for (const char* path : {"data\\wmap\\00.wmn", "data/wmap/00.wmn", "DATA\\WMap\\00.WMN", "data//wmap/./00.wmn"}) {
+        std::string host;
+        ASSERT_TRUE(HostPath(path, host)) << path;
+        EXPECT_EQ(host, file) << path;
+    }
+}
+
+TEST(HostPath, RefusesPathsThatLeaveTheGameFolder) {
+    TempGameFolder game;
+    std::string host;
+    for (const char* path : {"../secret", "data/../../x", "data\\..\\item.ddb", "/etc/passwd", "\\etc\\passwd", ""}) {
+        EXPECT_FALSE(HostPath(path, host)) << path;
+    }
+    EXPECT_FALSE(HostPath(nullptr, host));
+}
+
+TEST(HostPath, RefusesOverLongPathsInsteadOfCutting) {
+    TempGameFolder game;
+    std::string host;
+    EXPECT_TRUE(HostPath(std::string(kMaxGamePath, 'a').c_str(), host));
+    EXPECT_FALSE(HostPath(std::string(kMaxGamePath + 1, 'a').c_str(), host));
+}
+
+TEST(HostPath, TrailByte5CIsNoSeparatorAndNamesBecomeUtf8) {
+    TempGameFolder game;
+    // "表" and "ソ" end in 0x5C, "ポ" in 0x7C in Shift-JIS.
+    const std::string file = game.Write("data/" + Utf8(u8"表ソポ") + ".txt", "x");
+    std::string host;
+    ASSERT_TRUE(HostPath("data\\表ソポ.txt", host));
+    EXPECT_EQ(host, file);
+}
+
+TEST(HostPath, SaveDataAndLaunchSettingsLiveInTheWritableFolder) {
+    TempGameFolder game;
+    std::string host;
+    ASSERT_TRUE(HostPath("savedata\\00.sdd", host));
+    EXPECT_EQ(host, game.Writable() + "/savedata/00.sdd");
+    ASSERT_TRUE(HostPath("default.dat", host));
+    EXPECT_EQ(host, game.Writable() + "/default.dat");
+    ASSERT_TRUE(HostPath("data/default.dat", host));
+    EXPECT_EQ(host, game.Root() + "/data/default.dat");
+}
+
+TEST(HostPath, ExistingSpellingWinsForWrites) {
+    TempGameFolder game;
+    const std::string existing = game.WriteWritable("SaveData/Config.CFG", "");
+    std::string host;
+    ASSERT_TRUE(HostPath("savedata\\config.cfg", host));
+    EXPECT_EQ(host, existing);
+    // A new file keeps the spelling it was given, in the existing folder.
+    ASSERT_TRUE(HostPath("savedata\\tempsdd", host));
+    EXPECT_EQ(host, game.Writable() + "/SaveData/tempsdd");
+}
+
+TEST(HostPath, NewFilesInAFolderAreFoundAfterTheListingWasCached) {
+    TempGameFolder game;
+    game.Write("data/a.txt", "");
+    std::string host;
+    ASSERT_TRUE(HostPath("DATA/A.TXT", host));
+    const std::string b = game.Write("data/b.txt", "");
+    ASSERT_TRUE(HostPath("DATA/B.TXT", host));
+    EXPECT_EQ(host, b);
+}
+}  // namespace

@@ -1,0 +1,121 @@
+// Full-screen movies made by the test with the ffmpeg tool: Ogg Theora, MP4
+// and AVI play to the end headless, and a fresh key press or a close request
+// stops them early.
+#include "kit/input.h"
+#include "kit/movie.h"
+#include "kit/sound_testing.h"
+#include "kit/surface.h"
+#include "kit/system.h"
+#include "kit/testing.h"
+#include "support/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+constexpr int kMovieFrames = 25;  // one second at 25 pictures a second
+
+class MovieTest : public HeadlessKitTest {
+protected:
+    void SetUp() override {
+        HeadlessKitTest::SetUp();
+        if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "the ffmpeg tool is missing";
+        std::filesystem::create_directories(folder_.path() / "mv");
+    }
+    void TearDown() override {
+        kit::testing::CaptureAudio(false);
+        HeadlessKitTest::TearDown();
+    }
+    // Makes mv/<name>: 160 × 90 test pictures with a tone.
+    void MakeMovie(const std::string& name, const std::string& codecs) {
+        const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=size=160x90:rate=25:duration=1 "
+                                "-f lavfi -i sine=frequency=440:duration=1 " +
+                                codecs + " '" + (folder_.path() / "mv" / name).string() + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+};
+
+struct Format {
+    const char* file;
+    const char* codecs;
+};
+
+class MovieFormat : public MovieTest, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(MovieFormat, PlaysToTheEndWithItsSound) {
+    MakeMovie(GetParam().file, GetParam().codecs);
+    kit::testing::CaptureAudio(true);
+    const int before = kit::testing::PresentCount();
+    EXPECT_EQ(PlayMovieFullScreen((std::string("mv\\") + GetParam().file).c_str(), 1, 0), 0);
+    EXPECT_EQ(kit::testing::PresentCount() - before, kMovieFrames);
+    // 16:9 in 4:3: black bands above and below, the picture between.
+    const KitSurface& back = kit::BackBuffer();
+    EXPECT_EQ(back.At(320, 30) & 0xFFFFFF, 0u);
+    EXPECT_EQ(back.At(320, 450) & 0xFFFFFF, 0u);
+    int lit = 0;
+    for (int x = 0; x < 640; ++x) lit += (back.At(x, 240) & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, 400);
+    float peak = 0;
+    for (float s : kit::testing::TakeCapturedAudio()) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 0.05f) << "the movie's sound went through the mixer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MovieFormat,
+                         ::testing::Values(Format{"t.ogv", "-c:v libtheora -q:v 6 -c:a libvorbis -page_duration 100000"},
+                                           Format{"m.mp4", "-c:v mpeg4 -c:a aac"},
+                                           Format{"a.avi", "-c:v mpeg4 -c:a pcm_s16le"}));
+
+TEST_F(MovieTest, AFreshKeyPressStopsIt) {
+    MakeMovie("m.mp4", "-c:v mpeg4 -c:a aac");
+    kit::testing::SetMessagePumpHook([](int call) {
+        if (call == 10) kit::testing::SetKey(KEY_Z, true);
+    });
+    const int before = kit::testing::PresentCount();
+    EXPECT_EQ(PlayMovieFullScreen("mv\\m.mp4", 1, 0), 0);
+    const int shown = kit::testing::PresentCount() - before;
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 8);
+}
+
+TEST_F(MovieTest, AKeyHeldFromBeforeDoesNotStopIt) {
+    MakeMovie("t.ogv", "-c:v libtheora -c:a libvorbis");
+    kit::testing::SetKey(KEY_Z, true);
+    const int before = kit::testing::PresentCount();
+    EXPECT_EQ(PlayMovieFullScreen("mv\\t.ogv", 1, 0), 0);
+    EXPECT_EQ(kit::testing::PresentCount() - before, kMovieFrames);
+}
+
+TEST_F(MovieTest, APadButtonStopsIt) {
+    MakeMovie("t.ogv", "-c:v libtheora -c:a libvorbis");
+    kit::testing::SetMessagePumpHook([](int call) {
+        if (call == 5) kit::testing::SetPadBits(2, PadButtonBit(1));
+    });
+    const int before = kit::testing::PresentCount();
+    PlayMovieFullScreen("mv\\t.ogv", 1, 0);
+    EXPECT_LT(kit::testing::PresentCount() - before, 5);
+}
+
+TEST_F(MovieTest, ACloseRequestEndsItAndStaysSet) {
+    MakeMovie("m.mp4", "-c:v mpeg4 -an");
+    kit::testing::SetMessagePumpHook([](int call) {
+        if (call == 3) kit::testing::RequestClose();
+    });
+    const int before = kit::testing::PresentCount();
+    PlayMovieFullScreen("mv\\m.mp4", 1, 0);
+    EXPECT_LT(kit::testing::PresentCount() - before, 5);
+    EXPECT_NE(ProcessWindowMessages(), 0);
+}
+
+TEST_F(MovieTest, MoviesThatCannotBeOpenedReturnNonZero) {
+    folder_.Write("mv/garbage.mp4", "not a movie at all");
+    folder_.Write("mv/garbage.ogv", std::string("OggS") + std::string(200, '\x01'));
+    EXPECT_NE(PlayMovieFullScreen("mv\\missing.mp4", 1, 0), 0);
+    EXPECT_NE(PlayMovieFullScreen("mv\\garbage.mp4", 1, 0), 0);
+    EXPECT_NE(PlayMovieFullScreen("mv\\garbage.ogv", 1, 0), 0);
+    EXPECT_NE(PlayMovieFullScreen(nullptr, 1, 0), 0);
+}
+}  // namespace
