@@ -1,6 +1,9 @@
 #include "kit/blend.h"
 
+#include "kit/blend_formula.h"
 #include "kit/blend_simd.h"
+
+#include <algorithm>
 
 namespace kit {
 namespace {

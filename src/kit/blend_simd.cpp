@@ -1,5 +1,7 @@
 #include "kit/blend_simd.h"
 
+#include "kit/blend_formula.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)

@@ -196,6 +196,14 @@ TEST_F(FontTest, TextObeysBlendStrengthAndTint) {
     EXPECT_EQ(Brightest(), 0x808080u) << "additive text adds up";
 }
 
+TEST_F(FontTest, NamedAndUnknownFacesBothMakeFonts) {
+    const int named = CreateFontToHandle("IPAGothic", 14, -1, 0);
+    const int unknown = CreateFontToHandle("No Such Face At All", 14, -1, 0);
+    ASSERT_GT(named, 0);
+    ASSERT_GT(unknown, 0) << "an unknown face falls back to the default one";
+    EXPECT_EQ(MeasureStringWidth("表示", -1, unknown), 28);
+}
+
 TEST_F(FontTest, DefaultFontDraws) {
     EXPECT_EQ(DrawString(20, 30, "はい", kWhite), 0);
     EXPECT_TRUE(FindInk().Any());
