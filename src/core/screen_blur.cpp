@@ -13,11 +13,28 @@
 
 namespace {
 constexpr int kBackBuffer = -2;
+
+// The copies are blended on an opaque screen of the target's size and the
+// result copied into the target in one go: the same picture (the target is
+// filled opaque first), without blending sixteen times onto a target that
+// keeps an alpha channel.
+int BlurScratch(int width, int height) {
+    static int scratch = -1;
+    int w = 0, h = 0;
+    if (QueryGraphSize(scratch, &w, &h) != 0 || w != width || h != height) {
+        DeleteGraphHandle(scratch, 0);
+        scratch = CreateDrawableScreen(width, height, 0);
+    }
+    return scratch;
+}
 }  // namespace
 
 void DrawBlurredImage(int target, int source) {
-    SetDrawTargetScreen(target);
-    FillGraphColor(target, 0, 0, 0);
+    int width = 0, height = 0;
+    if (QueryGraphSize(target, &width, &height) != 0) return;
+    const int scratch = BlurScratch(width, height);
+    SetDrawTargetScreen(scratch);
+    FillGraphColor(scratch, 0, 0, 0);
     SetBlendMode(1, 13);
     for (double r : {6.0, 4.5, 3.0, 1.5}) {
         for (int d = 0; d < 4; ++d) {
@@ -27,6 +44,7 @@ void DrawBlurredImage(int target, int source) {
         }
     }
     SetBlendMode(0, 255);
+    GetDrawScreenGraph(0, 0, width, height, target, 1);
     SetDrawTargetScreen(kBackBuffer);
 }
 
