@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 using StepCounter = StopAfterView;
@@ -171,9 +172,20 @@ TEST_F(GraphicTablesTest, ReleaseFloorGraphicsEmptiesTheFloorSet) {
     EXPECT_EQ(YouseiImages[9], -1);
     EXPECT_EQ(MissileImages[1][4], -1);
     EXPECT_EQ(TransitionMaskSets.check[3][20], -1);
-    // Already empty entries are accepted again.
+    // Already empty entries are accepted again, and every entry of the set is empty.
     ReleaseFloorGraphics();
-    EXPECT_EQ(FloorPieceImages[239], -1);
+    const std::pair<const int*, size_t> tables[] = {
+        {MapChipImages, 11},     {&CampMenuPicture, 1},   {FloorPieceImages, 240}, {HyperModeImages, 2},
+        {&HyperInfinityImage, 1}, {&CutinImage, 1},       {&CutinWImage, 1},       {ForestLightImages, 2},
+        {MarineFishImages, 3},   {&MarineBubbleImage, 1}, {MarineMermaidImages, 8}, {&BossTitleImage, 1},
+        {NeedGatyaImages, 2},    {&SeedballImage, 1},     {&BananaImage, 1},       {&CakeImage, 1},
+        {&MissileImages[0][0], 10}, {MkbsImages, 2},      {BirdImages, 2},         {&SoulImage, 1},
+        {YouseiImages, 10},
+    };
+    for (const auto& [entries, count] : tables) {
+        for (size_t i = 0; i < count; ++i) EXPECT_EQ(entries[i], -1);
+    }
+    for (uint8_t flag : MapChipIsPng) EXPECT_EQ(flag, 0);
 }
 
 TEST_F(GraphicTablesTest, ReleaseEnemyImagesEmptiesEveryKind) {
