@@ -14,7 +14,7 @@ inline int Chan(uint32_t v, int shift) { return static_cast<int>((v >> shift) & 
 // Straight-alpha "over" onto a target with an alpha channel.
 template <int Mode>
 inline uint32_t BlendOntoAlpha(uint32_t dst, const int c[3], int a) {
-    const int a8 = (a * 255) >> 8;
+    const int a8 = Scale256(a * 255);
     const int dA = Chan(dst, 24);
     const int outA = a8 + Div255(dA * (255 - a8));
     if (outA == 0) return dst;

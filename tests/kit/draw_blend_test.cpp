@@ -146,5 +146,16 @@ TEST_F(BlendTest, SixteenDrawsAtThirteenGiveTheBlurGrey) {
     SetBlendMode(1, 13);
     for (int k = 0; k < 16; ++k) DrawGraphAt(0, 0, white, 0);
     EXPECT_NEAR(static_cast<int>(drawtest::BackPixel(0, 0) & 0xFF), 145, 3);
+    // The same onto a drawable with alpha filled opaque black (the blur's own target).
+    SetDrawableAlphaFlag(1);
+    const int screen = MakeDrawableScreen(2, 2);
+    SetDrawableAlphaFlag(0);
+    FillGraphColor(screen, 0, 0, 0);
+    SetDrawTargetScreen(screen);
+    for (int k = 0; k < 16; ++k) DrawGraphAt(0, 0, white, 0);
+    SetDrawTargetScreen(-2);
+    const uint32_t p = kit::detail::FindGraph(screen)->surface->At(0, 0);
+    EXPECT_EQ(p >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 145, 3);
 }
 }  // namespace
