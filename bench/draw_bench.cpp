@@ -87,6 +87,17 @@ void BM_FilledRectangle(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
+// The whole screen multiplied by a colour at strength 85 (a screen-wide effect).
+void BM_FullScreenMultiplyFill(benchmark::State& state) {
+    Reset();
+    SetBlendMode(11, 85);
+    for (auto _ : state) {
+        DrawRectShape(0, 0, 640, 480, PackColor(177, 100, 117), 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+    Reset();
+}
 }  // namespace
 
 BENCHMARK(BM_FullScreenOpaque);
@@ -96,4 +107,5 @@ BENCHMARK(BM_RotatedSprites1000)->Arg(600)->Arg(100);
 BENCHMARK(BM_Quads300);
 BENCHMARK(BM_Quads300Transparent);
 BENCHMARK(BM_FilledRectangle);
+BENCHMARK(BM_FullScreenMultiplyFill);
 BENCHMARK_MAIN();

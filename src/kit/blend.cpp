@@ -1,5 +1,6 @@
 #include "kit/blend.h"
 
+#include "kit/blend_formula.h"
 #include "kit/blend_simd.h"
 
 #include <algorithm>
@@ -8,36 +9,12 @@ namespace kit {
 namespace {
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-// (x + 128) / 255 rounded, exact for 0 … 65535.
-inline int Div255(int x) {
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// One colour channel: d destination, c source (tinted), a coverage 1 … 256.
-template <int Mode>
-inline int BlendChannel(int d, int c, int a) {
-    if constexpr (Mode == kBlendAdd) {
-        return std::min(255, d + ((c * a) >> 8));
-    } else if constexpr (Mode == kBlendSubtract) {
-        return std::max(0, d - ((c * a) >> 8));
-    } else if constexpr (Mode == kBlendInvert) {
-        const int inverted = Div255(c * (255 - d));
-        return (inverted * a + d * (256 - a)) >> 8;
-    } else if constexpr (Mode == kBlendMultiply) {
-        const int factor = 256 - (((256 - To256(c)) * a) >> 8);
-        return (d * factor) >> 8;
-    } else {
-        return (c * a + d * (256 - a)) >> 8;
-    }
-}
-
 inline int Chan(uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFFu); }
 
 // Straight-alpha "over" onto a target with an alpha channel.
 template <int Mode>
 inline uint32_t BlendOntoAlpha(uint32_t dst, const int c[3], int a) {
-    const int a8 = (a * 255) >> 8;
+    const int a8 = Scale256(a * 255);
     const int dA = Chan(dst, 24);
     const int outA = a8 + Div255(dA * (255 - a8));
     if (outA == 0) return dst;
@@ -69,7 +46,7 @@ void BlendRowGeneric(uint32_t* dst, const uint32_t* src, int n, const BlendParam
         }
         int c[3] = {Chan(t, 16), Chan(t, 8), Chan(t, 0)};
         if constexpr (Tint) {
-            for (int k = 0; k < 3; ++k) c[k] = (c[k] * p.tint256[k]) >> 8;
+            for (int k = 0; k < 3; ++k) c[k] = Scale256(c[k] * p.tint256[k]);
         }
         const uint32_t d = dst[i];
         if constexpr (DestAlpha) {

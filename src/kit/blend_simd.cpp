@@ -1,5 +1,7 @@
 #include "kit/blend_simd.h"
 
+#include "kit/blend_formula.h"
+
 #include <algorithm>
 
 #if defined(__SSE2__)
@@ -8,29 +10,45 @@
 
 namespace kit {
 namespace {
-enum class Op { Lerp, Add, Subtract };
-
 // The scalar twin of the vector body, for the last pixels of a row.
-template <Op O, bool TexelAlpha, bool Tint>
+template <int Mode, bool TexelAlpha, bool Tint>
 inline uint32_t BlendPixel(uint32_t d, uint32_t s, const BlendParams& p) {
     const int a = TexelAlpha ? TexelCoverage(static_cast<int>(s >> 24), p.strength256) : p.strength256;
     uint32_t out = 0xFF000000u;
     for (int k = 0; k < 3; ++k) {
         const int shift = 16 - 8 * k;
         int c = static_cast<int>((s >> shift) & 0xFF);
-        if (Tint) c = (c * p.tint256[k]) >> 8;
-        const int dc = static_cast<int>((d >> shift) & 0xFF);
-        int v;
-        if constexpr (O == Op::Lerp) v = (c * a + dc * (256 - a)) >> 8;
-        else if constexpr (O == Op::Add) v = std::min(255, dc + ((c * a) >> 8));
-        else v = std::max(0, dc - ((c * a) >> 8));
-        out |= static_cast<uint32_t>(v) << shift;
+        if (Tint) c = Scale256(c * p.tint256[k]);
+        out |= static_cast<uint32_t>(BlendChannel<Mode>(static_cast<int>((d >> shift) & 0xFF), c, a)) << shift;
     }
     return out;
 }
 
 #if defined(__SSE2__)
-template <Op O, bool TexelAlpha, bool Tint>
+// (x + 128) >> 8 on unsigned 16-bit lanes (x ≤ 65407).
+inline __m128i Scale256(__m128i x) { return _mm_srli_epi16(_mm_add_epi16(x, _mm_set1_epi16(128)), 8); }
+
+// BlendChannel on eight 16-bit lanes (two pixels): d, c 0 … 255, a 0 … 256.
+template <int Mode>
+inline __m128i Channels(__m128i d, __m128i c, __m128i a) {
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i ff = _mm_set1_epi16(255);
+    if constexpr (Mode == kBlendAdd || Mode == kBlendSubtract) {
+        const __m128i t = Scale256(_mm_mullo_epi16(c, a));
+        return Mode == kBlendAdd ? _mm_min_epi16(_mm_add_epi16(d, t), ff) : _mm_subs_epu16(d, t);
+    } else if constexpr (Mode == kBlendMultiply) {
+        const __m128i cut = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(ff, c), a), ff), 8);
+        return Scale256(_mm_mullo_epi16(d, _mm_sub_epi16(full, cut)));
+    } else {
+        if constexpr (Mode == kBlendInvert) {
+            __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, _mm_sub_epi16(ff, d)), _mm_set1_epi16(128));
+            c = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        }
+        return Scale256(_mm_add_epi16(_mm_mullo_epi16(c, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+    }
+}
+
+template <int Mode, bool TexelAlpha, bool Tint>
 void BlendRowSimd(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -40,7 +58,6 @@ void BlendRowSimd(uint32_t* dst, const uint32_t* src, int n, const BlendParams& 
     const __m128i tint = _mm_set_epi16(256, static_cast<short>(p.tint256[0]), static_cast<short>(p.tint256[1]),
                                        static_cast<short>(p.tint256[2]), 256, static_cast<short>(p.tint256[0]),
                                        static_cast<short>(p.tint256[1]), static_cast<short>(p.tint256[2]));
-    const __m128i full = _mm_set1_epi16(256);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -58,32 +75,20 @@ void BlendRowSimd(uint32_t* dst, const uint32_t* src, int n, const BlendParams& 
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
         if constexpr (Tint) {
-            sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, tint), 8);
-            sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, tint), 8);
+            sLo = Scale256(_mm_mullo_epi16(sLo, tint));
+            sHi = Scale256(_mm_mullo_epi16(sHi, tint));
         }
-        __m128i out;
-        if constexpr (O == Op::Lerp) {
-            const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-            const __m128i rLo = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))), 8);
-            const __m128i rHi = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))), 8);
-            out = _mm_packus_epi16(rLo, rHi);
-        } else {
-            const __m128i tLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, aLo), 8);
-            const __m128i tHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, aHi), 8);
-            const __m128i t = _mm_packus_epi16(tLo, tHi);
-            out = O == Op::Add ? _mm_adds_epu8(d, t) : _mm_subs_epu8(d, t);
-        }
+        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        const __m128i out = _mm_packus_epi16(Channels<Mode>(dLo, sLo, aLo), Channels<Mode>(dHi, sHi, aHi));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(out, opaque));
     }
-    for (; i < n; ++i) dst[i] = BlendPixel<O, TexelAlpha, Tint>(dst[i], src[i], p);
+    for (; i < n; ++i) dst[i] = BlendPixel<Mode, TexelAlpha, Tint>(dst[i], src[i], p);
 }
 
-template <Op O>
+template <int Mode>
 RowBlendFn Pick(bool texelAlpha, bool tint) {
-    if (texelAlpha) return tint ? BlendRowSimd<O, true, true> : BlendRowSimd<O, true, false>;
-    return tint ? BlendRowSimd<O, false, true> : BlendRowSimd<O, false, false>;
+    if (texelAlpha) return tint ? BlendRowSimd<Mode, true, true> : BlendRowSimd<Mode, true, false>;
+    return tint ? BlendRowSimd<Mode, false, true> : BlendRowSimd<Mode, false, false>;
 }
 #endif
 }  // namespace
@@ -92,9 +97,11 @@ RowBlendFn PickSimdRow(int mode, bool texelAlpha, bool tint) {
 #if defined(__SSE2__)
     switch (mode) {
         case kBlendNone:
-        case kBlendAlpha: return Pick<Op::Lerp>(texelAlpha, tint);
-        case kBlendAdd: return Pick<Op::Add>(texelAlpha, tint);
-        case kBlendSubtract: return Pick<Op::Subtract>(texelAlpha, tint);
+        case kBlendAlpha: return Pick<kBlendAlpha>(texelAlpha, tint);
+        case kBlendAdd: return Pick<kBlendAdd>(texelAlpha, tint);
+        case kBlendSubtract: return Pick<kBlendSubtract>(texelAlpha, tint);
+        case kBlendInvert: return Pick<kBlendInvert>(texelAlpha, tint);
+        case kBlendMultiply: return Pick<kBlendMultiply>(texelAlpha, tint);
         default: return nullptr;
     }
 #else

@@ -100,7 +100,7 @@ int DrawGraphRotatedAbout(double x, double y, double cx, double cy, double scale
     SourceView src;
     if (!kit::ResolveSource(handle, transparent, src)) return -1;
     if (!kit::AllFinite({x, y, cx, cy, scale, angle}) || scale == 0) return 0;
-    if (scale == 1 && angle == 0 && !mirror) {
+    if (scale == 1 && angle == 0 && !mirror && !kit::CurrentDrawState().bilinear) {
         // Pixel for pixel: the same pixels the general path would choose.
         Blit(src, kit::CeilToInt(x - cx - 0.5), kit::CeilToInt(y - cy - 0.5), false);
         return 0;

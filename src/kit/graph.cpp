@@ -12,7 +12,7 @@ using kit::detail::FindGraph;
 using kit::detail::GraphImage;
 
 namespace {
-constexpr int kMaxScreenSide = 16384;
+constexpr int kMaxScreenSide = 4096;   // a drawable this size already takes 64 MB
 bool g_drawableAlpha = false;
 
 int LoadShared(const char* path, std::shared_ptr<KitSurface>& surface, bool& hasAlpha) {
@@ -36,7 +36,8 @@ int LoadDividedGraphFile(const char* path, int total, int across, int down, int 
                          int) {
     if (!handles || total <= 0) return -1;
     std::fill(handles, handles + total, -1);
-    if (across <= 0 || down <= 0 || cellW <= 0 || cellH <= 0 || total > across * down) return -1;
+    if (across <= 0 || down <= 0 || cellW <= 0 || cellH <= 0 || total > static_cast<long long>(across) * down)
+        return -1;
     std::shared_ptr<KitSurface> surface;
     bool hasAlpha = false;
     if (LoadShared(path, surface, hasAlpha) != 0) return -1;

@@ -8,10 +8,12 @@ namespace kit {
 namespace {
 constexpr double kFixedOne = 65536.0;
 
-int64_t ToFixed(double v) { return static_cast<int64_t>(ClampCoord(v) * kFixedOne); }
+int64_t ToFixed(double v) { return static_cast<int64_t>(Clamp(v, kTexelLimit) * kFixedOne); }
 
 // The steps i in [lo, hi) ⊆ [0, n) for which 0 ≤ first + step·i < limit.
 void NarrowInside(int64_t first, int64_t step, int64_t limit, int n, int& lo, int& hi) {
+    const int64_t last = first + step * (n - 1);
+    if (first >= 0 && first < limit && last >= 0 && last < limit) return;   // the usual case: no division
     int64_t from = 0, to = n;
     if (step == 0) {
         if (first < 0 || first >= limit) to = 0;

@@ -109,3 +109,53 @@ TEST_F(BlendTest, AlphaDrawableComposesOver) {
     EXPECT_EQ(s.At(2, 0), 0u);
 }
 }  // namespace
+
+namespace {
+// Rows are blended four pixels at a time and the rest one by one: both ways
+// give the same pixels for every mode, with and without alpha and tint.
+TEST_F(BlendTest, VectorAndSinglePixelPathsAgree) {
+    std::vector<uint32_t> texels, backdrop;
+    for (uint32_t i = 0; i < 8; ++i) {
+        texels.push_back(((i * 37) & 0xFF) << 24 | ((i * 91 + 13) & 0xFF) << 16 | ((i * 53 + 200) & 0xFF) << 8 |
+                         ((i * 17) & 0xFF));
+        backdrop.push_back(0xFF000000u | ((i * 29 + 7) & 0xFF) << 16 | ((250 - i * 31) & 0xFF) << 8 | ((i * 71) & 0xFF));
+    }
+    const int row = drawtest::MakeGraph(8, 1, texels, true);
+    const int back = drawtest::MakeGraph(8, 1, backdrop, false);
+    for (int mode : {0, 1, 2, 3, 9, 11})
+        for (int transparent : {0, 1})
+            for (bool tint : {false, true}) {
+                SetBlendMode(0, 255);
+                SetDrawTint(255, 255, 255);
+                DrawGraphAt(0, 0, back, 0);
+                for (int x = 0; x < 8; ++x) DrawGraphPart(x, 1, x, 0, 1, 1, back, 0, 0);
+                SetBlendMode(mode, 170);
+                if (tint) SetDrawTint(90, 200, 255);
+                DrawGraphAt(0, 0, row, transparent);   // eight pixels: two vector steps
+                for (int x = 0; x < 8; ++x) DrawGraphPart(x, 1, x, 0, 1, 1, row, transparent, 0);   // one by one
+                for (int x = 0; x < 8; ++x)
+                    EXPECT_EQ(drawtest::BackPixel(x, 0), drawtest::BackPixel(x, 1))
+                        << "mode " << mode << " transparent " << transparent << " tint " << tint << " x " << x;
+            }
+}
+
+// The screen blur's sixteen draws at strength 13 turn a white source on black
+// into a grey of about 57 %.
+TEST_F(BlendTest, SixteenDrawsAtThirteenGiveTheBlurGrey) {
+    const int white = drawtest::MakeGraph(1, 1, {0xFFFFFFFF}, false);
+    SetBlendMode(1, 13);
+    for (int k = 0; k < 16; ++k) DrawGraphAt(0, 0, white, 0);
+    EXPECT_NEAR(static_cast<int>(drawtest::BackPixel(0, 0) & 0xFF), 145, 3);
+    // The same onto a drawable with alpha filled opaque black (the blur's own target).
+    SetDrawableAlphaFlag(1);
+    const int screen = MakeDrawableScreen(2, 2);
+    SetDrawableAlphaFlag(0);
+    FillGraphColor(screen, 0, 0, 0);
+    SetDrawTargetScreen(screen);
+    for (int k = 0; k < 16; ++k) DrawGraphAt(0, 0, white, 0);
+    SetDrawTargetScreen(-2);
+    const uint32_t p = kit::detail::FindGraph(screen)->surface->At(0, 0);
+    EXPECT_EQ(p >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 145, 3);
+}
+}  // namespace

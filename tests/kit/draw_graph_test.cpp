@@ -207,3 +207,18 @@ TEST_F(GraphDrawTest, TurnedDrawsSampleTheTexelUnderEachPixelCentre) {
     DeleteGraphHandle(image);
 }
 }  // namespace
+
+namespace {
+// Perspective corners can land very far off screen; the part of the quad on
+// screen keeps its true shape (corners are not pulled in).
+TEST_F(GraphDrawTest, FarQuadCornersKeepTheEdgesOnScreen) {
+    const int big = drawtest::MakeGraph(16, 16, drawtest::Gradient(16, 16), false);
+    // The top edge runs from (0, 0) at a slope of ½ towards a corner two billion pixels away.
+    DrawGraphQuad(0, 0, 2000000000, 1000000000, 2000000000, 2000000000, 0, 480, big, 0);
+    EXPECT_EQ(BackPixel(600, 297), 0xFF000000u);
+    EXPECT_NE(BackPixel(600, 302), 0xFF000000u);
+    EXPECT_EQ(BackPixel(200, 97), 0xFF000000u);
+    EXPECT_NE(BackPixel(200, 102), 0xFF000000u);
+    DeleteGraphHandle(big);
+}
+}  // namespace

@@ -89,6 +89,7 @@ TEST_F(GraphHandleTest, DividedCellsGoRowByRow) {
     EXPECT_EQ(LoadDividedGraphFile(path.c_str(), 4, 4, 1, 2, 2, bad, 0), -1);   // 8 pixels across > 6
     EXPECT_EQ(bad[3], -1);
     EXPECT_EQ(LoadDividedGraphFile(path.c_str(), 7, 3, 2, 2, 2, bad, 0), -1);   // more cells than the grid
+    EXPECT_EQ(LoadDividedGraphFile(path.c_str(), 8, 100000, 100000, 1, 1, bad, 0), -1);   // a grid far too wide
 }
 
 TEST_F(GraphHandleTest, SubGraphsShareTheirSourcesPixels) {
