@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 std::array<std::unique_ptr<ArchiveCacheEntry>, kMaxCachedArchives> Cache;
@@ -16,6 +17,11 @@ std::array<std::unique_ptr<ArchiveCacheEntry>, kMaxCachedArchives> Cache;
 int Take(int index) {
     ++Cache[index]->Uses;
     return index;
+}
+
+bool IsRegularFile(const std::string& host) {
+    struct stat st {};
+    return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int CountCached() {
@@ -32,7 +38,7 @@ int OpenCachedArchive(int hint, const std::string& gamePath) {
     }
     if (CountCached() == kMaxCachedArchives) CloseUnusedArchives();
     const auto free = std::find(Cache.begin(), Cache.end(), nullptr);
-    if (free == Cache.end()) return kCacheFull;
+    if (free == Cache.end()) return IsRegularFile(host) ? kCacheFull : -1;
     auto entry = std::make_unique<ArchiveCacheEntry>();
     if (OpenArchiveFile(entry->Data, gamePath.c_str(), ArchiveKeyString()) != 0) return -1;
     entry->HostPath = std::move(host);

@@ -15,8 +15,9 @@ struct ArchiveCacheEntry {
 };
 
 // The cache index of the archive at `gamePath` (adding one use), opening
-// it when it is not cached. -1 when it cannot be opened, kCacheFull when
-// every place is taken by an archive in use.
+// it when it is not cached. -1 when it cannot be opened (no such file, or
+// not an archive), kCacheFull when the file is there but every place is
+// taken by an archive in use.
 constexpr int kCacheFull = -2;
 int OpenCachedArchive(int hint, const std::string& gamePath);
 ArchiveCacheEntry* CachedArchive(int index);
