@@ -33,14 +33,21 @@ void MakeArchiveKey(const char* keyString, ArchiveKey& key) {
 void MakeFallbackArchiveKey(ArchiveKey& key) { key.fill(kFallbackKeyByte); }
 
 void XorArchiveData(size_t count, uint8_t* buffer, uint64_t fileOffset, const ArchiveKey& key) {
-    size_t k = static_cast<size_t>(fileOffset % kKeySize);
-    size_t i = 0;
-    // Up to the next whole key period, then twelve bytes at a time.
-    for (; i < count && k != 0; ++i, k = (k + 1) % kKeySize) buffer[i] ^= key[k];
-    for (; i + kKeySize <= count; i += kKeySize) {
-        for (size_t j = 0; j < kKeySize; ++j) buffer[i + j] ^= key[j];
+    const size_t phase = static_cast<size_t>(fileOffset % kKeySize);
+    constexpr size_t kSpan = 8 * kKeySize;  // whole key periods and whole vector words
+    if (count < kSpan) {
+        for (size_t i = 0; i < count; ++i) buffer[i] ^= key[(phase + i) % kKeySize];
+        return;
     }
-    for (size_t j = 0; i < count; ++i, ++j) buffer[i] ^= key[j];
+    // The key laid out from this offset on, so that the long run is a plain
+    // XOR of two arrays that the compiler vectorises.
+    alignas(32) uint8_t pattern[kSpan];
+    for (size_t i = 0; i < kSpan; ++i) pattern[i] = key[(phase + i) % kKeySize];
+    size_t i = 0;
+    for (; i + kSpan <= count; i += kSpan) {
+        for (size_t j = 0; j < kSpan; ++j) buffer[i + j] ^= pattern[j];
+    }
+    for (size_t j = 0; i < count; ++i, ++j) buffer[i] ^= pattern[j];
 }
 
 std::string UpperArchiveName(const char* name, size_t length) {
