@@ -8,6 +8,7 @@ packages=(
   libvorbis-dev libogg-dev libtheora-dev libpng-dev libjpeg-dev zlib1g-dev
   libfontconfig-dev fontconfig fonts-ipafont-gothic
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-dev
 )
 
 missing=()

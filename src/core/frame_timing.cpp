@@ -5,6 +5,7 @@
 #include "core/graphic_tables.h"
 #include "core/input_state.h"
 #include "core/sound_objects.h"
+#include "core/system_state.h"
 #include "kit/font.h"
 #include "kit/frame.h"
 #include "kit/system.h"
@@ -71,6 +72,7 @@ void DecideDrawSkip() {
 bool EndFrame(bool wait, bool present, int fadeStep) {
     if (present) {
         if (SavedNoticeTimer >= 0 && SavedNoticeTimer < 120) DrawSavedNotice(SavedNoticeTimer);
+        DrawDebugLogValues();
         DrawFrameRate();
         PresentBackBuffer();
     }

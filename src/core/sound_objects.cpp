@@ -23,8 +23,14 @@ void RequestSoundEffect(StSound* sound, bool request, double x) {
     if (!sound || sound->GetVolume() <= 0) return;
     if (MonoSoundFlag) x = kNoSoundPosition;
     if (request) {
+        // The mean position of this frame's requests; one without a position
+        // centres the sound for the whole frame.
         const int n = ++sound->requestCount;
-        sound->x = x == kNoSoundPosition ? kNoSoundPosition : (x + (n - 1) * sound->x) / n;
+        if (x == kNoSoundPosition || (n > 1 && sound->x == kNoSoundPosition)) {
+            sound->x = kNoSoundPosition;
+        } else {
+            sound->x = (x + (n - 1) * sound->x) / n;
+        }
     } else {
         sound->x = x;
     }

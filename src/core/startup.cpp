@@ -7,14 +7,21 @@
 #include "core/input_state.h"
 #include "core/random.h"
 #include "core/scene.h"
+#include "core/startup_data.h"
+#include "core/system_state.h"
 #include "dungeon/session.h"
+#include "files/archive_settings.h"
+#include "files/data_file.h"
+#include "items/item_table.h"
 #include "kit/frame.h"
 #include "kit/system.h"
 #include "kit/timing.h"
+#include "script/eval.h"
 #include "town/options.h"
 #include "town/play_records.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -52,6 +59,7 @@ const char* ArchiveKeySetting() {
 void RestoreGraphicsCallback() { RestoreAllGraphs(); }
 
 int GameMain() {
+    InitSystemState();
     SetStartValues();
     // Shift-JIS lead bytes are recognised by the game's own text helpers; the
     // C library's classification stays in the plain locale.
@@ -62,6 +70,7 @@ int GameMain() {
 
     WindowedFlag = 1;
     int fullScreen = 0;
+    ReadLaunchSettings("FP", &fullScreen, &FrameTiming.FrameSkip);
     if (FrameTiming.FrameSkip >= 2) FrameTiming.FrameSkip = 2;
     if (FrameTiming.FrameSkip < 1) FrameTiming.FrameSkip = 1;
     if (fullScreen == 0) {
@@ -73,17 +82,32 @@ int GameMain() {
     SetScreenMode(640, 480, 32, 60);
     SetGraphLoadFlag(1);
     SetLogFileOutput(0);
+    CreateLaunchSettingsWhenMissing(fullScreen, FrameTiming.FrameSkip);
+    InstallFileLayer();
     if (StartKit() == -1) return -1;
     SetZBufferEnable(0);
     EnableMessageHook(0, 0);
     RegisterDeviceRestoreHandler(RestoreGraphicsCallback);
     MakeStandardColours();
+    SetArchiveExtension("vek");
+    SetArchiveKeyString(ArchiveKeySetting());
     SetDrawTargetScreen(-2);
     BuildSinCosTable();
+    for (auto& slot : EvalListenerSlots) slot = nullptr;
     for (int& p : GameParams) p = 0;
+    LoadGameParams();
+    LoadWatchSwitch();
     SetDefaultKeyConfig(GameInput.Assignment);
+    // Without the item table no item can exist: the game does not start.
+    if (!LoadItemTable()) {
+        std::fputs("data missing: data/item.ddb\n", stderr);
+        EndKit();
+        return 1;
+    }
     SeedRandom();
+    LoadNextDungeonTables();
     RunSceneLoop();
     EndKit();
+    EvalListenerSlots[3] = nullptr;
     return 0;
 }

@@ -27,8 +27,12 @@ TEST_F(SoundRequestTest, RequestsInOneFrameAverageTheirPositions) {
     EXPECT_DOUBLE_EQ(s.x, 4.0);
     RequestSoundEffect(&s, true, kNoSoundPosition);
     EXPECT_DOUBLE_EQ(s.x, kNoSoundPosition);
+    // A positioned request after a positionless one stays centred instead of
+    // averaging with the "no position" value.
+    RequestSoundEffect(&s, true, 5.0);
+    EXPECT_DOUBLE_EQ(s.x, kNoSoundPosition);
     RequestSoundEffect(&s, false, 9.0);  // the source moved; nothing new plays
-    EXPECT_EQ(s.requestCount, 3);
+    EXPECT_EQ(s.requestCount, 4);
     EXPECT_DOUBLE_EQ(s.x, 9.0);
     PlayRequestedSounds(0);
     EXPECT_EQ(s.requestCount, 0);  // played (once) and cleared

@@ -1,0 +1,3 @@
+#include "characters/player_stats.h"
+
+PlayerStats PlayerStatBlock;

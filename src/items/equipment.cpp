@@ -1,0 +1,4 @@
+#include "items/equipment.h"
+
+ItemHandle GearSlots[kGearSlotCount] = {-1, -1, -1};
+ItemHandle RingSlots[kRingSlotCount] = {-1, -1, -1, -1, -1};

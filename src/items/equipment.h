@@ -1,0 +1,13 @@
+// What the heroine has at hand: the three quick-use gear items of the gear
+// ring (slot 0 the selected one) and her five ring places.
+#pragma once
+
+#include "items/item_handle.h"
+
+constexpr int kGearSlotCount = 3;
+constexpr int kRingSlotCount = 5;
+
+// Copies of handles held in the current bag; -1 free.
+extern ItemHandle GearSlots[kGearSlotCount];
+// Worn rings; -1 empty.
+extern ItemHandle RingSlots[kRingSlotCount];

@@ -1,0 +1,51 @@
+// The list of placeholder files to make. Each part of the game adds its own
+// files from a source file of this folder with a Register object.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class PictureStyle {
+    Sprite,      // a labelled disc on transparency (PNG) or black (JPEG)
+    Panel,       // a framed, filled, labelled rectangle
+    Backdrop,    // a full picture with a gradient and a label
+    Glyphs,      // cell-font sheet: one character per cell from `firstChar`
+    Digits,      // one digit per cell, then "." and "+"
+};
+
+struct PictureSpec {
+    std::string path;  // below the game folder, with '/' separators
+    int width = 64;
+    int height = 64;
+    int cellsAcross = 1;
+    int cellsDown = 1;
+    PictureStyle style = PictureStyle::Sprite;
+    char firstChar = ' ';  // Glyphs: the character of cell 0
+    std::string label;     // empty: the file's own name
+};
+
+struct SoundSpec {
+    std::string path;
+    double seconds = 0.3;
+    bool music = false;  // a looping chord instead of a short blip
+};
+
+struct Catalogue {
+    std::vector<PictureSpec> pictures;
+    std::vector<SoundSpec> sounds;
+
+    // A picture; a path ending in ".jpg" is written as JPEG.
+    PictureSpec& Picture(const std::string& path, int w, int h, PictureStyle style = PictureStyle::Sprite);
+    // Numbered pictures: printf pattern with one int, numbers first … last.
+    void Numbered(const std::string& pattern, int first, int last, int w, int h,
+                  PictureStyle style = PictureStyle::Sprite);
+    void Sound(const std::string& path, double seconds = 0.3, bool music = false);
+};
+
+struct Register {
+    explicit Register(std::function<void(Catalogue&)> fill);
+};
+
+// Every registered part's files.
+Catalogue BuildCatalogue();
