@@ -29,6 +29,11 @@ int CountCached() {
 }
 }  // namespace
 
+std::recursive_mutex& ArchiveStateLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 int OpenCachedArchive(int hint, const std::string& gamePath) {
     std::string host;
     if (!HostPath(gamePath.c_str(), host)) return -1;
@@ -72,13 +77,18 @@ void CloseAllArchives() {
 }
 
 int ReleaseArchiveCache() {
+    ArchiveGuard guard(ArchiveStateLock());
     CloseUnusedArchives();
     return 0;
 }
 
-int CachedArchiveCount() { return CountCached(); }
+int CachedArchiveCount() {
+    ArchiveGuard guard(ArchiveStateLock());
+    return CountCached();
+}
 
 int ArchiveUseCount(const char* archiveGamePath) {
+    ArchiveGuard guard(ArchiveStateLock());
     std::string host;
     if (!archiveGamePath || !HostPath(archiveGamePath, host)) return -1;
     for (const auto& entry : Cache) {

@@ -4,7 +4,14 @@
 
 #include "files/archive.h"
 
+#include <mutex>
 #include <string>
+
+// Guards the archive layer's state: the open files, listings, the cache and
+// the archives' shared plain files. The kit may open and read files from a
+// loader thread as well; each open file is used by one thread at a time.
+std::recursive_mutex& ArchiveStateLock();
+using ArchiveGuard = std::lock_guard<std::recursive_mutex>;
 
 // An open archive of the cache with the number of files and listings that
 // use it.

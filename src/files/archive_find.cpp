@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -28,16 +27,6 @@ struct FindHandle {
 };
 
 std::array<std::unique_ptr<FindHandle>, kMaxArchiveFinds> Finds;
-
-FileDate FileTimeToLocalDate(uint64_t fileTime) {
-    if (fileTime < kFileTimeUnixEpoch) return FileDate {};
-    const auto t = static_cast<time_t>((fileTime - kFileTimeUnixEpoch) / kFileTimeTicksPerSecond);
-    std::tm tm {};
-    localtime_r(&t, &tm);
-    return {static_cast<uint32_t>(tm.tm_year + 1900), static_cast<uint32_t>(tm.tm_mon + 1),
-            static_cast<uint32_t>(tm.tm_mday),        static_cast<uint32_t>(tm.tm_hour),
-            static_cast<uint32_t>(tm.tm_min),         static_cast<uint32_t>(tm.tm_sec)};
-}
 
 // Splits at the last "\", "/" or ":" that is not the second byte of a
 // double-byte character. `hasFolder` tells whether there was one.
@@ -141,6 +130,7 @@ int MatchWildcard(const char* name, const char* pattern) {
 }
 
 int ArchiveFindFirst(const char* pattern, FileFindData* out) {
+    ArchiveGuard guard(ArchiveStateLock());
     const auto free = std::find(Finds.begin(), Finds.end(), nullptr);
     if (!pattern || free == Finds.end()) return -1;
     auto handle = std::make_unique<FindHandle>();
@@ -165,6 +155,7 @@ int ArchiveFindFirst(const char* pattern, FileFindData* out) {
 }
 
 int ArchiveFindNext(int find, FileFindData* out) {
+    ArchiveGuard guard(ArchiveStateLock());
     FindHandle* handle = HandleOf(find);
     if (!handle) return -1;
     if (!handle->InArchive) return PlainFindNext(handle->Plain, out);
@@ -172,6 +163,7 @@ int ArchiveFindNext(int find, FileFindData* out) {
 }
 
 int ArchiveFindClose(int find) {
+    ArchiveGuard guard(ArchiveStateLock());
     FindHandle* handle = HandleOf(find);
     if (!handle) return -1;
     if (handle->InArchive) DropArchiveUse(handle->CacheIndex);

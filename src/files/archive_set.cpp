@@ -24,6 +24,7 @@ struct OpenFileSlot {
 std::array<std::unique_ptr<OpenFileSlot>, kMaxOpenArchiveFiles> Slots;
 
 OpenFileSlot* SlotOf(DataFileHandle handle) {
+    // Callers hold the archive lock.
     if ((handle & ~kSlotMask) != kHandleTag) return nullptr;
     const int index = handle & kSlotMask;
     return index < kMaxOpenArchiveFiles ? Slots[index].get() : nullptr;
@@ -31,6 +32,7 @@ OpenFileSlot* SlotOf(DataFileHandle handle) {
 }  // namespace
 
 DataFileHandle ArchiveFileOpen(const char* path, int cacheFlag, int unused, int asyncFlag) {
+    ArchiveGuard guard(ArchiveStateLock());
     (void)unused;
     const auto free = std::find(Slots.begin(), Slots.end(), nullptr);
     if (free == Slots.end() || !path) return 0;
@@ -59,6 +61,7 @@ DataFileHandle ArchiveFileOpen(const char* path, int cacheFlag, int unused, int 
 }
 
 int ArchiveFileClose(DataFileHandle file) {
+    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     if (slot->InArchive) {
@@ -72,18 +75,21 @@ int ArchiveFileClose(DataFileHandle file) {
 }
 
 int64_t ArchiveFileTell(DataFileHandle file) {
+    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     return slot->InArchive ? TellArchiveEntry(slot->Entry) : PlainFileTell(slot->Plain);
 }
 
 int ArchiveFileSeek(DataFileHandle file, int64_t offset, int origin) {
+    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     return slot->InArchive ? SeekArchiveEntry(slot->Entry, offset, origin) : PlainFileSeek(slot->Plain, offset, origin);
 }
 
 int64_t ArchiveFileRead(void* buffer, size_t elementSize, size_t count, DataFileHandle file) {
+    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     if (!slot->InArchive) return PlainFileRead(buffer, elementSize, count, slot->Plain);
@@ -93,12 +99,14 @@ int64_t ArchiveFileRead(void* buffer, size_t elementSize, size_t count, DataFile
 }
 
 int ArchiveFileEof(DataFileHandle file) {
+    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     return slot->InArchive ? EofArchiveEntry(slot->Entry) : PlainFileEof(slot->Plain);
 }
 
 int ArchiveFileIdle(DataFileHandle file) {
+    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     return slot->InArchive ? PollArchiveEntry(slot->Entry) : PlainFileIdle(slot->Plain);
@@ -117,10 +125,12 @@ const FileFunctionSet& ArchiveFileFunctions() {
 }
 
 int OpenArchiveFileCount() {
+    ArchiveGuard guard(ArchiveStateLock());
     return static_cast<int>(std::count_if(Slots.begin(), Slots.end(), [](const auto& s) { return s != nullptr; }));
 }
 
 void ClearArchiveState() {
+    ArchiveGuard guard(ArchiveStateLock());
     for (auto& slot : Slots) {
         if (slot && !slot->InArchive) PlainFileClose(slot->Plain);
         slot.reset();

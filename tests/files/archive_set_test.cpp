@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 using namespace archive_format;
 
@@ -134,6 +135,23 @@ TEST_F(ArchiveSetTest, TheOpenFileLimitHolds) {
     EXPECT_NE(open.emplace_back(OpenDataFile("data/KT.txt", 0)), 0);
     for (const DataFileHandle f : open) CloseDataFile(f);
     EXPECT_EQ(OpenArchiveFileCount(), 0);
+}
+
+TEST_F(ArchiveSetTest, TwoThreadsReadOneArchiveAtOnce) {
+    WriteSampleData(ArchivePacking::Store);
+    auto reader = [](const char* path, const std::string& expected, int& good) {
+        for (int i = 0; i < 40; ++i) {
+            std::vector<uint8_t> bytes;
+            if (ReadWholeDataFile(path, bytes) && std::string(bytes.begin(), bytes.end()) == expected) ++good;
+        }
+    };
+    int goodA = 0, goodB = 0;
+    std::thread a(reader, "data/item.ddb", Sample()[1].second, std::ref(goodA));
+    std::thread b(reader, "data/map/deep/a.mapf", Sample()[3].second, std::ref(goodB));
+    a.join();
+    b.join();
+    EXPECT_EQ(goodA, 40);
+    EXPECT_EQ(goodB, 40);
 }
 
 TEST_F(ArchiveSetTest, ElementsOutsideAndBytesInsideArchives) {
