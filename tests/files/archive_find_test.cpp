@@ -30,10 +30,7 @@ TEST(ArchiveWildcardTest, Cases) {
 class ArchiveFindTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearArchiveState();
-        SetFileFunctionTable(nullptr);
-        SetArchiveExtension(kGameExtension);
-        SetArchiveKeyString(kDefaultKeyString);
+        StartArchiveLayer();
         ArchiveSourceFile item = Entry("Item.ddb", "12345");
         item.Written = kFileTimeUnixEpoch + uint64_t {1600000000} * kFileTimeTicksPerSecond;
         const std::vector<uint8_t> archive =
@@ -41,8 +38,7 @@ protected:
         game.Write("data.vek", std::string(archive.begin(), archive.end()));
     }
     void TearDown() override {
-        ClearArchiveState();
-        ClearArchiveSettings();
+        EndArchiveLayer();
     }
 
     static std::vector<std::string> List(const char* pattern) {

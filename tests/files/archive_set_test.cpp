@@ -19,14 +19,10 @@ namespace {
 class ArchiveSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearArchiveState();
-        SetFileFunctionTable(nullptr);
-        SetArchiveExtension(kGameExtension);
-        SetArchiveKeyString(kDefaultKeyString);
+        StartArchiveLayer();
     }
     void TearDown() override {
-        ClearArchiveState();
-        ClearArchiveSettings();
+        EndArchiveLayer();
     }
 
     // Writes the sample "data" folder to disk and packs it beside itself.

@@ -1,6 +1,8 @@
 #include "archive_test_util.h"
 
 #include "files/archive_codec.h"
+#include "files/archive_set.h"
+#include "files/archive_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -59,4 +61,16 @@ std::vector<uint8_t> Unscrambled(std::vector<uint8_t> archive, const char* keySt
     MakeArchiveKey(keyString, key);
     XorArchiveData(archive.size(), archive.data(), 0, key);
     return archive;
+}
+
+void StartArchiveLayer() {
+    ClearArchiveState();
+    SetFileFunctionTable(nullptr);
+    SetArchiveExtension(archive_format::kGameExtension);
+    SetArchiveKeyString(archive_format::kDefaultKeyString);
+}
+
+void EndArchiveLayer() {
+    ClearArchiveState();
+    ClearArchiveSettings();
 }

@@ -24,3 +24,8 @@ std::string MixedBytes(size_t size, uint32_t seed);
 // Unscrambles a copy of an archive file (key string as for the writer).
 std::vector<uint8_t> Unscrambled(std::vector<uint8_t> archive,
                                  const char* keyString = archive_format::kDefaultKeyString);
+
+// Puts the archive layer in the state start-up leaves it in (default file
+// set, the game's extension and key string), and clears it again.
+void StartArchiveLayer();
+void EndArchiveLayer();
