@@ -1,6 +1,7 @@
 // Opening and closing archives: streamed, loaded whole or over an image.
 #include "files/archive.h"
 
+#include "files/archive_cache.h"
 #include "files/plain_file.h"
 
 #include <new>
@@ -69,6 +70,7 @@ int OpenImage(Archive& archive, uint8_t* image, size_t size, const char* keyStri
 bool IsArchiveOpen(const Archive& archive) { return archive.File != 0 || archive.Image != nullptr; }
 
 bool ReadArchiveData(Archive& archive, uint64_t fileOffset, uint8_t* buffer, size_t count) {
+    ArchiveGuard guard(ArchiveStateLock());  // every file of the archive shares its plain file
     if (archive.File == 0 || fileOffset > archive.Size || count > archive.Size - fileOffset) return false;
     if (count == 0) return true;
     if (PlainFileTell(archive.File) != static_cast<int64_t>(fileOffset) &&

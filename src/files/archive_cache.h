@@ -7,9 +7,10 @@
 #include <mutex>
 #include <string>
 
-// Guards the archive layer's state: the open files, listings, the cache and
-// the archives' shared plain files. The kit may open and read files from a
-// loader thread as well; each open file is used by one thread at a time.
+// Guards the archive layer's state: the open-file and listing tables, the
+// cache, and the plain file that all files of one archive read through.
+// The kit may open and read files from a loader thread as well; each open
+// file is used by one thread at a time.
 std::recursive_mutex& ArchiveStateLock();
 using ArchiveGuard = std::lock_guard<std::recursive_mutex>;
 

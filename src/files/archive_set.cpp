@@ -23,8 +23,9 @@ struct OpenFileSlot {
 
 std::array<std::unique_ptr<OpenFileSlot>, kMaxOpenArchiveFiles> Slots;
 
+// Opens and closes hold the archive lock; an open file is used by one
+// thread at a time, so its own slot needs none.
 OpenFileSlot* SlotOf(DataFileHandle handle) {
-    // Callers hold the archive lock.
     if ((handle & ~kSlotMask) != kHandleTag) return nullptr;
     const int index = handle & kSlotMask;
     return index < kMaxOpenArchiveFiles ? Slots[index].get() : nullptr;
@@ -75,21 +76,18 @@ int ArchiveFileClose(DataFileHandle file) {
 }
 
 int64_t ArchiveFileTell(DataFileHandle file) {
-    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     return slot->InArchive ? TellArchiveEntry(slot->Entry) : PlainFileTell(slot->Plain);
 }
 
 int ArchiveFileSeek(DataFileHandle file, int64_t offset, int origin) {
-    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     return slot->InArchive ? SeekArchiveEntry(slot->Entry, offset, origin) : PlainFileSeek(slot->Plain, offset, origin);
 }
 
 int64_t ArchiveFileRead(void* buffer, size_t elementSize, size_t count, DataFileHandle file) {
-    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     if (!slot->InArchive) return PlainFileRead(buffer, elementSize, count, slot->Plain);
@@ -99,14 +97,12 @@ int64_t ArchiveFileRead(void* buffer, size_t elementSize, size_t count, DataFile
 }
 
 int ArchiveFileEof(DataFileHandle file) {
-    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     return slot->InArchive ? EofArchiveEntry(slot->Entry) : PlainFileEof(slot->Plain);
 }
 
 int ArchiveFileIdle(DataFileHandle file) {
-    ArchiveGuard guard(ArchiveStateLock());
     OpenFileSlot* slot = SlotOf(file);
     if (!slot) return -1;
     return slot->InArchive ? PollArchiveEntry(slot->Entry) : PlainFileIdle(slot->Plain);
