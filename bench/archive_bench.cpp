@@ -40,6 +40,7 @@ std::vector<uint8_t> FileBytes(size_t size, uint32_t seed) {
 struct Fixture {
     TempGameFolder game;
     std::vector<std::string> names;
+    double packedPercent = 0;  // compressed archive against stored archive
     Fixture() {
         std::vector<ArchiveSourceFile> files;
         for (int i = 0; i < kFiles; ++i) {
@@ -50,17 +51,19 @@ struct Fixture {
             game.Write("plain/" + file.Path, std::string(file.Bytes.begin(), file.Bytes.end()));
             files.push_back(std::move(file));
         }
-        Write("stored.vek", files, ArchivePacking::Store);
-        Write("packed.vek", files, ArchivePacking::Compress);
+        const double stored = Write("stored.vek", files, ArchivePacking::Store);
+        packedPercent = 100.0 * Write("packed.vek", files, ArchivePacking::Compress) / stored;
         SetFileFunctionTable(nullptr);
         SetArchiveExtension("vek");
         SetArchiveKeyString(archive_format::kDefaultKeyString);
     }
-    void Write(const std::string& name, std::vector<ArchiveSourceFile>& files, ArchivePacking packing) {
+    // The archive's size in bytes.
+    double Write(const std::string& name, std::vector<ArchiveSourceFile>& files, ArchivePacking packing) {
         for (auto& file : files) file.Packing = packing;
         std::vector<uint8_t> archive;
         BuildArchive(files, ArchiveBuildOptions {}, archive, nullptr);
         game.Write(name, std::string(archive.begin(), archive.end()));
+        return static_cast<double>(archive.size());
     }
 };
 
@@ -89,7 +92,10 @@ void ReadEverything(benchmark::State& state, const std::string& folder) {
 
 void BM_PlainFiles(benchmark::State& state) { ReadEverything(state, "plain"); }
 void BM_StoredArchive(benchmark::State& state) { ReadEverything(state, "stored"); }
-void BM_CompressedArchive(benchmark::State& state) { ReadEverything(state, "packed"); }
+void BM_CompressedArchive(benchmark::State& state) {
+    ReadEverything(state, "packed");
+    state.counters["packed_percent"] = Files().packedPercent;
+}
 BENCHMARK(BM_PlainFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoredArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompressedArchive)->Unit(benchmark::kMillisecond);
