@@ -33,9 +33,7 @@ void ReadEntry(Archive& archive, const std::string& path) {
 void Walk(Archive& archive, const std::string& folder, int depth) {
     ArchiveDirRecord dir;
     if (depth > kMaxDepth || !ReadArchiveDirRecord(archive, archive.CurrentDir, dir)) return;
-    const uint32_t recordSize = archive.Header.Version >= archive_format::kFirstCompressingVersion
-                                    ? archive_format::kFileRecordSize
-                                    : archive_format::kOldFileRecordSize;
+    const uint32_t recordSize = ArchiveRecordSize(archive);
     for (uint32_t i = 0; i < dir.Count && i < 256; ++i) {
         ArchiveFileRecord record;
         if (!ReadArchiveFileRecord(archive, dir.First + i * recordSize, record)) return;

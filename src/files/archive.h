@@ -76,6 +76,8 @@ int OpenArchiveFromMemory(Archive& archive, uint8_t* image, size_t size, const c
 void CloseArchive(Archive& archive);
 bool IsArchiveOpen(const Archive& archive);
 
+// Bytes of one file record (44 from version 2 on, 40 before).
+uint32_t ArchiveRecordSize(const Archive& archive);
 // The record of the archive's table block (checked again on every access).
 bool ReadArchiveDirRecord(const Archive& archive, uint32_t offset, ArchiveDirRecord& out);
 bool ReadArchiveFileRecord(const Archive& archive, uint32_t offset, ArchiveFileRecord& out);

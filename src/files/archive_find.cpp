@@ -59,7 +59,7 @@ bool EntryAt(const Archive& archive, uint32_t dirOffset, uint32_t index, std::st
         return true;
     }
     if (index - dots >= dir.Count) return false;
-    const uint32_t recordSize = archive.Header.Version >= kFirstCompressingVersion ? kFileRecordSize : kOldFileRecordSize;
+    const uint32_t recordSize = ArchiveRecordSize(archive);
     ArchiveFileRecord record;
     if (!ReadArchiveFileRecord(archive, dir.First + (index - dots) * recordSize, record)) return false;
     upper = ArchiveRecordUpperName(archive, record);

@@ -8,10 +8,6 @@
 using namespace archive_format;
 
 namespace {
-uint32_t RecordSize(const Archive& archive) {
-    return archive.Header.Version >= kFirstCompressingVersion ? kFileRecordSize : kOldFileRecordSize;
-}
-
 // True when [offset, offset + size) lies inside the table block.
 bool InTable(const Archive& archive, uint64_t offset, uint64_t size) {
     return offset <= archive.Header.TableSize && size <= archive.Header.TableSize - offset;
@@ -63,10 +59,10 @@ private:
         ArchiveDirRecord dir, parent;
         if (!ReadArchiveDirRecord(archive_, dirOffset, dir)) return false;
         if (dir.Parent != kNoParent && !ReadArchiveDirRecord(archive_, dir.Parent, parent)) return false;
-        const uint64_t span = uint64_t {dir.Count} * RecordSize(archive_);
+        const uint64_t span = uint64_t {dir.Count} * ArchiveRecordSize(archive_);
         if (!InTable(archive_, uint64_t {archive_.Header.FileTable} + dir.First, span)) return false;
         for (uint32_t i = 0; i < dir.Count; ++i) {
-            const uint32_t offset = dir.First + i * RecordSize(archive_);
+            const uint32_t offset = dir.First + i * ArchiveRecordSize(archive_);
             ArchiveFileRecord record;
             if (!MarkOnce(seenRecords_, offset) || !ReadArchiveFileRecord(archive_, offset, record)) return false;
             if (!seenNames_[record.NameOffset] && !NameEntryValid(archive_, record.NameOffset)) return false;
@@ -84,6 +80,10 @@ private:
 };
 }  // namespace
 
+uint32_t ArchiveRecordSize(const Archive& archive) {
+    return archive.Header.Version >= kFirstCompressingVersion ? kFileRecordSize : kOldFileRecordSize;
+}
+
 bool ReadArchiveDirRecord(const Archive& archive, uint32_t offset, ArchiveDirRecord& out) {
     const uint64_t at = uint64_t {archive.Header.DirTable} + offset;
     if (!archive.Table || !InTable(archive, at, kDirRecordSize)) return false;
@@ -97,7 +97,7 @@ bool ReadArchiveDirRecord(const Archive& archive, uint32_t offset, ArchiveDirRec
 
 bool ReadArchiveFileRecord(const Archive& archive, uint32_t offset, ArchiveFileRecord& out) {
     const uint64_t at = uint64_t {archive.Header.FileTable} + offset;
-    if (!archive.Table || !InTable(archive, at, RecordSize(archive))) return false;
+    if (!archive.Table || !InTable(archive, at, ArchiveRecordSize(archive))) return false;
     const uint8_t* p = archive.Table + at;
     out.Offset = offset;
     out.NameOffset = Get32(p + kRecordName);
@@ -106,7 +106,7 @@ bool ReadArchiveFileRecord(const Archive& archive, uint32_t offset, ArchiveFileR
     out.Written = Get64(p + kRecordWritten);
     out.Data = Get32(p + kRecordData);
     out.Size = Get32(p + kRecordSize);
-    out.Packed = RecordSize(archive) == kFileRecordSize ? Get32(p + kRecordPacked) : kStored;
+    out.Packed = ArchiveRecordSize(archive) == kFileRecordSize ? Get32(p + kRecordPacked) : kStored;
     return out.NameOffset < archive.Header.TableSize;
 }
 

@@ -24,7 +24,7 @@ size_t LastSeparator(const char* path) {
 bool FindInCurrentDir(const Archive& archive, const ArchiveNameKey& key, bool folder, ArchiveFileRecord& out) {
     ArchiveDirRecord dir;
     if (!ReadArchiveDirRecord(archive, archive.CurrentDir, dir)) return false;
-    const uint32_t recordSize = archive.Header.Version >= kFirstCompressingVersion ? kFileRecordSize : kOldFileRecordSize;
+    const uint32_t recordSize = ArchiveRecordSize(archive);
     for (uint32_t i = 0; i < dir.Count; ++i) {
         ArchiveFileRecord record;
         if (!ReadArchiveFileRecord(archive, dir.First + i * recordSize, record)) return false;
