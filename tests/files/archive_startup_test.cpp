@@ -81,9 +81,12 @@ TEST_F(ArchiveStartupTest, EverySampleFileReadsBackFromTheArchive) {
         for (const auto& entry : fs::recursive_directory_iterator(folder_.path() / "data.original")) {
             if (!entry.is_regular_file()) continue;
             const std::string inner = fs::relative(entry.path(), folder_.path() / "data.original").generic_string();
-            std::vector<uint8_t> bytes;
-            ASSERT_TRUE(ReadWholeDataFile(("data\\" + inner).c_str(), bytes)) << inner;
-            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), HostBytes(entry.path())) << inner;
+            const DataFileHandle file = OpenDataFile(("data\\" + inner).c_str(), 0);
+            ASSERT_NE(file, 0) << inner;
+            std::string bytes;
+            for (int c; (c = ReadDataFileByte(file)) != -1;) bytes += static_cast<char>(c);
+            CloseDataFile(file);
+            EXPECT_EQ(bytes, HostBytes(entry.path())) << inner;
             ++files;
         }
         EXPECT_GE(files, 3);
