@@ -10,6 +10,7 @@
 #include "core/startup_data.h"
 #include "core/system_state.h"
 #include "dungeon/session.h"
+#include "files/archive_format.h"
 #include "files/archive_settings.h"
 #include "files/data_file.h"
 #include "items/item_table.h"
@@ -25,7 +26,8 @@
 #include <cstdlib>
 
 namespace {
-constexpr const char* kDefaultArchiveKey = "3f9c7a1e-50c2-4e81-b3a6-c71d0f2e4b95";
+// The packer (tools/vek-pack) defaults to the same key string.
+constexpr const char* kDefaultArchiveKey = archive_format::kDefaultKeyString;
 
 // The game's start values, set before anything else runs.
 void SetStartValues() {
