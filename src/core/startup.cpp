@@ -11,6 +11,7 @@
 #include "core/system_state.h"
 #include "dungeon/session.h"
 #include "files/archive_format.h"
+#include "files/archive_set.h"
 #include "files/archive_settings.h"
 #include "files/data_file.h"
 #include "items/item_table.h"
@@ -104,12 +105,14 @@ int GameMain() {
     if (!LoadItemTable()) {
         std::fputs("data missing: data/item.ddb\n", stderr);
         EndKit();
+        ReleaseArchiveCache();
         return 1;
     }
     SeedRandom();
     LoadNextDungeonTables();
     RunSceneLoop();
     EndKit();
+    ReleaseArchiveCache();
     EvalListenerSlots[3] = nullptr;
     return 0;
 }
