@@ -11,6 +11,8 @@
 #include "core/startup_data.h"
 #include "core/system_state.h"
 #include "dungeon/session.h"
+#include "files/archive_format.h"
+#include "files/archive_set.h"
 #include "files/archive_settings.h"
 #include "files/data_file.h"
 #include "items/item_table.h"
@@ -26,7 +28,8 @@
 #include <cstdlib>
 
 namespace {
-constexpr const char* kDefaultArchiveKey = "3f9c7a1e-50c2-4e81-b3a6-c71d0f2e4b95";
+// The packer (tools/vek-pack) defaults to the same key string.
+constexpr const char* kDefaultArchiveKey = archive_format::kDefaultKeyString;
 
 // The game's start values, set before anything else runs.
 void SetStartValues() {
@@ -103,6 +106,7 @@ int GameMain() {
     if (!LoadItemTable()) {
         std::fputs("data missing: data/item.ddb\n", stderr);
         EndKit();
+        ReleaseArchiveCache();
         return 1;
     }
     SeedRandom();
@@ -110,6 +114,7 @@ int GameMain() {
     RunSceneLoop();
     DestroySoundPools();
     EndKit();
+    ReleaseArchiveCache();
     EvalListenerSlots[3] = nullptr;
     return 0;
 }

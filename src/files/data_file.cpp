@@ -1,5 +1,6 @@
 #include "files/data_file.h"
 
+#include "files/archive_set.h"
 #include "files/archive_settings.h"
 #include "kit/file_source.h"
 
@@ -49,6 +50,7 @@ bool ReadWholeDataFile(const char* path, std::vector<uint8_t>& out) {
 }
 
 void InstallFileLayer() {
+    ClearArchiveState();
     ClearArchiveSettings();
     SetFileFunctionTable(nullptr);
     kit::SetFileSource(ReadWholeDataFile);

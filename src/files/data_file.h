@@ -22,6 +22,6 @@ int ReadDataFileByte(DataFileHandle file);
 // Reads a whole file through the table (the kit's loaders use this).
 bool ReadWholeDataFile(const char* path, std::vector<uint8_t>& out);
 
-// Start of the kit: clears the archive settings, installs the default set
+// Start of the kit: clears the archive state and settings, installs the default set
 // and makes the kit's image and sound loaders read through the table.
 void InstallFileLayer();

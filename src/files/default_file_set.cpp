@@ -1,7 +1,7 @@
-// The default file set. The archive layer (resource archives named after a
-// data folder) stands here in front of the plain set once it exists; until
-// then every path is a plain file.
+// The default file set: every path is looked up in the archive layer first
+// (a data folder may be replaced by an archive named after it), which hands
+// the rest to the plain set.
+#include "files/archive_set.h"
 #include "files/file_table.h"
-#include "files/plain_file.h"
 
-const FileFunctionSet& DefaultFileFunctions() { return PlainFileFunctions(); }
+const FileFunctionSet& DefaultFileFunctions() { return ArchiveFileFunctions(); }
