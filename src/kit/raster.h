@@ -54,41 +54,43 @@ void ScanTriangle(Point2 a, Point2 b, Point2 c, int clipW, int clipH, Span&& spa
 }
 
 // The same for a convex quadrilateral (corners in order around it): one pass
-// instead of two triangles, covering the same pixels.
+// instead of two triangles, covering the same pixels. Rows are taken in bands
+// between the corners' heights, in each of which the same sides bound them.
 template <class Span>
 void ScanConvexQuad(const Point2 (&corners)[4], int clipW, int clipH, Span&& span) {
     Point2 q[4];
-    double top = 0, bottom = 0;
+    double ys[4];
     for (int i = 0; i < 4; ++i) {
         if (!AllFinite({corners[i].x, corners[i].y})) return;
         q[i] = {ClampCoord(corners[i].x), ClampCoord(corners[i].y)};
-        top = i == 0 ? q[i].y : std::min(top, q[i].y);
-        bottom = i == 0 ? q[i].y : std::max(bottom, q[i].y);
+        ys[i] = q[i].y;
     }
-    struct Side {
-        Edge edge;
-        double y0, y1;
-    };
-    Side sides[4] = {{Edge(q[0], q[1]), 0, 0}, {Edge(q[1], q[2]), 0, 0}, {Edge(q[2], q[3]), 0, 0},
-                     {Edge(q[3], q[0]), 0, 0}};
-    for (int i = 0; i < 4; ++i) {
-        sides[i].y0 = std::min(q[i].y, q[(i + 1) % 4].y);
-        sides[i].y1 = std::max(q[i].y, q[(i + 1) % 4].y);
-    }
-    const int yBegin = std::max(0, CeilToInt(top - 0.5));
-    const int yEnd = std::min(clipH, CeilToInt(bottom - 0.5));
-    for (int y = yBegin; y < yEnd; ++y) {
-        const double yc = y + 0.5;
-        double left = kCoordLimit, right = -kCoordLimit;
-        for (const Side& side : sides) {
-            if (yc < side.y0 || yc >= side.y1) continue;
-            const double x = side.edge.X(yc);
-            left = std::min(left, x);
-            right = std::max(right, x);
+    std::sort(ys, ys + 4);
+    for (int band = 0; band < 3; ++band) {
+        const double top = ys[band], bottom = ys[band + 1];
+        if (top == bottom) continue;
+        const double mid = 0.5 * (top + bottom);
+        Edge active[4] = {Edge(q[0], q[1]), Edge(q[0], q[1]), Edge(q[0], q[1]), Edge(q[0], q[1])};
+        int count = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Point2 a = q[i], b = q[(i + 1) % 4];
+            if (mid >= std::min(a.y, b.y) && mid < std::max(a.y, b.y)) active[count++] = Edge(a, b);
         }
-        const int x0 = std::max(0, CeilToInt(left - 0.5));
-        const int x1 = std::min(clipW, CeilToInt(right - 0.5));
-        if (x1 > x0) span(y, x0, x1);
+        if (count < 2) continue;
+        const int yBegin = std::max(0, CeilToInt(top - 0.5));
+        const int yEnd = std::min(clipH, CeilToInt(bottom - 0.5));
+        for (int y = yBegin; y < yEnd; ++y) {
+            const double yc = y + 0.5;
+            double left = active[0].X(yc), right = left;
+            for (int k = 1; k < count; ++k) {
+                const double x = active[k].X(yc);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+            const int x0 = std::max(0, CeilToInt(left - 0.5));
+            const int x1 = std::min(clipW, CeilToInt(right - 0.5));
+            if (x1 > x0) span(y, x0, x1);
+        }
     }
 }
 }  // namespace kit
