@@ -9,6 +9,7 @@ packages=(
   libfontconfig-dev fontconfig fonts-ipafont-gothic
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-dev
 )
 
 missing=()

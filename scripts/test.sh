@@ -11,8 +11,13 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPOMURA_SANITIZE=ON >/dev
 cmake --build "$build" -j "$jobs"
 "$root/scripts/make-assets.sh" "$build" "$root/gamedata"
 
+# The script language's fuzzers, a short fixed time each (before the tests, so
+# the test summary closes the output).
+"$root/scripts/fuzz.sh" 20
+
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 300
+

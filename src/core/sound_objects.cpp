@@ -2,6 +2,7 @@
 
 #include "characters/char_state.h"
 #include "core/game_state.h"
+#include "core/sound_loading.h"
 #include "dungeon/session.h"
 #include "kit/sound.h"
 
@@ -69,4 +70,10 @@ void PlayRequestedSounds(int fadeStep) {
     }
 }
 
-StActiveSound::~StActiveSound() = default;
+StActiveSound::StActiveSound(const char* folder, const char* name, int* volumeVariable) : volume(volumeVariable) {
+    char path[64];
+    if (MakeSoundPath(path, folder, name)) handle = LoadSoundFile(path, 3, -1);
+    SetSoundVolume(volume ? *volume : 0, handle);
+}
+
+StActiveSound::~StActiveSound() { DeleteSoundHandle(handle, 0); }

@@ -55,3 +55,25 @@ int SoundPanFor(double x);
 // The end-of-frame step: pans and starts every requested sound, and re-pans
 // the playing ones on frames with a fade step.
 void PlayRequestedSounds(int fadeStep);
+
+// Requests one copy of a group of `count` copies of a sound, the first idle
+// one from a start picked by the frame; returns its index. All busy: with
+// `request` the start copy is stopped and requested again (its index is
+// returned), without it nothing happens and the result is -1. A count below
+// 1 gives -1.
+int RequestPooledSound(StSound* group, int count, bool request, int x);
+// The same over pointers, always requesting.
+int RequestPooledSoundPtr(StSound** group, int count, int x);
+// The heroine says one clip at a time: every clip that plays is stopped and
+// clip n of `clips` (the voice-clip pool) is requested alone.
+void PlayVoiceClip(double x, StSound* clips, int n);
+// Requests a sound at x outside the dungeon, or in it when (x, y) lies within
+// 12 cells (city-block) of the heroine.
+void PlaySoundNearPlayer(StSound* sound, double x, double y);
+
+// The effect and voice volumes, given to every loaded sound.
+void SetSoundVolumes(int seVolume, int voiceVolume);
+// The typing blips of one set (0 … 17) at the effect volume scaled by kind.
+void SetMessageBlipVolume(int set, int kind);
+// Pan 0 for every effect, sound object and blip.
+void CentreAllSoundPans();

@@ -6,6 +6,7 @@
 #include "core/graphic_tables.h"
 #include "core/input_state.h"
 #include "core/random.h"
+#include "core/sound_loading.h"
 #include "core/scene.h"
 #include "core/startup_data.h"
 #include "core/system_state.h"
@@ -107,6 +108,7 @@ int GameMain() {
     SeedRandom();
     LoadNextDungeonTables();
     RunSceneLoop();
+    DestroySoundPools();
     EndKit();
     EvalListenerSlots[3] = nullptr;
     return 0;

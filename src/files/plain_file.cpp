@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,9 @@ struct PlainFile {
 };
 
 std::array<std::unique_ptr<PlainFile>, kMaxPlainFiles> Files;
+// Opens and closes may come from a loader thread of the kit as well; each
+// open file is used by one thread at a time.
+std::mutex SlotLock;
 
 PlainFile* FileOf(DataFileHandle handle) {
     if ((handle & ~0xFFFF) != kHandleTag) return nullptr;
@@ -66,8 +70,6 @@ int64_t ReadAt(PlainFile& f, uint8_t* out, int64_t offset, int64_t length) {
 DataFileHandle PlainFileOpen(const char* path, int cacheFlag, int, int asyncFlag) {
     std::string host;
     if (!HostPath(path, host)) return 0;
-    const auto free = std::find(Files.begin(), Files.end(), nullptr);
-    if (free == Files.end()) return 0;
     auto file = std::make_unique<PlainFile>();
     file->fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
@@ -76,11 +78,15 @@ DataFileHandle PlainFileOpen(const char* path, int cacheFlag, int, int asyncFlag
     file->cacheFlag = cacheFlag != 0;
     file->asyncFlag = asyncFlag != 0;
     file->block = std::make_unique<uint8_t[]>(kBlockSize);
+    std::lock_guard<std::mutex> lock(SlotLock);
+    const auto free = std::find(Files.begin(), Files.end(), nullptr);
+    if (free == Files.end()) return 0;
     *free = std::move(file);
     return kHandleTag | static_cast<int>(free - Files.begin());
 }
 
 int PlainFileClose(DataFileHandle handle) {
+    std::lock_guard<std::mutex> lock(SlotLock);
     if (!FileOf(handle)) return -1;
     Files[handle & 0xFFFF].reset();
     return 0;

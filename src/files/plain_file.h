@@ -25,6 +25,10 @@ int PlainFindFirst(const char* pattern, FileFindData* out);
 int PlainFindNext(int find, FileFindData* out);
 int PlainFindClose(int find);
 
+// A Windows file time (100-nanosecond steps since 1601) as a local date;
+// milliseconds and the weekday are dropped.
+FileDate FileTimeToLocalDate(uint64_t fileTime);
+
 // The size of an open plain file, or -1.
 int64_t PlainFileSize(DataFileHandle file);
 

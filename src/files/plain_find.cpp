@@ -25,6 +25,9 @@ struct FindState {
 };
 std::array<std::unique_ptr<FindState>, kMaxFinds> Finds;
 
+constexpr uint64_t kFileTimeStepsPerSecond = 10000000;
+constexpr uint64_t kFileTimeToUnixSeconds = 11644473600;  // 1601-01-01 to 1970-01-01
+
 FileDate LocalDate(time_t t) {
     std::tm tm {};
     localtime_r(&t, &tm);
@@ -69,6 +72,12 @@ bool Fill(FindState& state, const std::string& hostFolder, std::string pattern) 
     return !state.entries.empty();
 }
 }  // namespace
+
+FileDate FileTimeToLocalDate(uint64_t fileTime) {
+    const int64_t seconds = static_cast<int64_t>(fileTime / kFileTimeStepsPerSecond) -
+                            static_cast<int64_t>(kFileTimeToUnixSeconds);
+    return LocalDate(static_cast<time_t>(seconds));
+}
 
 int PlainFindFirst(const char* pattern, FileFindData* out) {
     if (!pattern || !*pattern) return -1;

@@ -68,23 +68,21 @@ void ElseStatement(ScriptReader& reader, bool chain) {
     else reader.SkipLine();
 }
 
-// IF, ELSIF, IFSTR, ELSIFSTR, IF2, ELSIF2; false when token 0 is none.
-bool Conditional(ScriptReader& reader, bool chain) {
+// IF, ELSIF, IFSTR, ELSIFSTR, IF2 or ELSIF2 in token 0.
+void Conditional(ScriptReader& reader, bool chain) {
     const bool isIf = Is("IF"), isElsif = Is("ELSIF");
     const bool isStr = Is("IFSTR"), isElsifStr = Is("ELSIFSTR");
     const bool isLogic = Is("IF2"), isElsifLogic = Is("ELSIF2");
-    if (!(isIf || isElsif || isStr || isElsifStr || isLogic || isElsifLogic)) return false;
     const int body = isLogic || isElsifLogic ? 2 : 4;
     if ((isElsif || isElsifStr || isElsifLogic) && !chain) {
         SkipBody(reader, body);
-        return true;
+        return;
     }
     bool condition = false;
     if (isIf || isElsif) condition = EvalComparison(ScriptTokens[1], ScriptTokens[2], ScriptTokens[3]);
     else if (isStr || isElsifStr) condition = EvalTextComparison(ScriptTokens[1], ScriptTokens[2], ScriptTokens[3]);
     else condition = EvalLogicCondition(ScriptTokens[1]);
     RunBody(reader, body, condition);
-    return true;
 }
 
 enum class Statement {

@@ -15,20 +15,27 @@ bool SameChar(char a, char b, Match m) {
     return a == b;
 }
 
-// Compares two texts up to the first end character of either; a
-// double-byte character matches only itself.
+// Compares the characters at `a` and `b` and steps past them; false when
+// they differ. A double-byte character (of `b`) matches only its own two bytes.
+bool StepSame(const char*& a, const char*& b, Match m) {
+    if (!IsSjisLead(*b)) {
+        if (!SameChar(*a, *b, m)) return false;
+        ++a, ++b;
+        return true;
+    }
+    if (a[0] != b[0]) return false;
+    const size_t length = SjisCharLength(b);
+    if (length == 2 && a[1] != b[1]) return false;
+    a += length, b += length;
+    return true;
+}
+
+// Compares two texts up to the first end character of either.
 bool SameWord(const char* a, const char* b, Match m, bool (*isEnd)(char)) {
     for (;;) {
         const bool endA = isEnd(*a), endB = isEnd(*b);
         if (endA || endB) return endA && endB;
-        if (IsSjisLead(*a)) {
-            if (a[0] != b[0] || a[1] != b[1]) return false;
-            if (a[1] == '\0') return true;
-            a += 2, b += 2;
-            continue;
-        }
-        if (!SameChar(*a, *b, m)) return false;
-        ++a, ++b;
+        if (!StepSame(a, b, m)) return false;
     }
 }
 
@@ -36,15 +43,7 @@ bool SameWord(const char* a, const char* b, Match m, bool (*isEnd)(char)) {
 bool BeginsWith(const char* text, const char* prefix, Match m) {
     if (IsLineEnd(*prefix)) return false;
     while (!IsLineEnd(*prefix)) {
-        if (*text == '\0') return false;
-        if (IsSjisLead(*prefix)) {
-            if (text[0] != prefix[0] || text[1] != prefix[1]) return false;
-            if (prefix[1] == '\0') return true;
-            text += 2, prefix += 2;
-            continue;
-        }
-        if (!SameChar(*text, *prefix, m)) return false;
-        ++text, ++prefix;
+        if (*text == '\0' || !StepSame(text, prefix, m)) return false;
     }
     return true;
 }

@@ -1,4 +1,6 @@
 #include "core/frame_timing.h"
+#include "core/game_state.h"
+#include "core/graphic_tables.h"
 #include "core/scene.h"
 #include "kit/frame.h"
 
@@ -9,7 +11,14 @@ namespace {
 // that waits for the window to close.
 class HoldingScene final : public Scene {
 public:
-    bool Start() override { return true; }
+    bool Start() override {
+        ReleaseAllResources();
+        if (!LoadUiGraphics(nullptr)) {
+            SceneSelect = static_cast<int8_t>(255);
+            return false;
+        }
+        return true;
+    }
     void Step() override {
         DecideDrawSkip();
         if (FrameTiming.DrawSkip == 0) ClearDrawTarget();

@@ -156,3 +156,41 @@ TEST(SampleData, TheShippedFilesStartTheGameNormally) {
     }
 }
 }  // namespace
+
+#include "core/frame_timing.h"
+#include "core/startup.h"
+#include "files/archive_settings.h"
+#include "kit/testing.h"
+#include "support/headless.h"
+
+namespace {
+class StartupFilesTest : public HeadlessKitTest {
+protected:
+    void SetUp() override {
+        HeadlessKitTest::SetUp();
+        kit::SetGameFolder(GAMEDATA_DIR);
+        kit::testing::SetMessagePumpHook([](int call) {
+            if (call == 2) kit::testing::RequestClose();
+        });
+    }
+};
+
+TEST_F(StartupFilesTest, GameMainReadsItsStartUpFiles) {
+    folder_.Write("default.dat", "F0P9");
+    ASSERT_EQ(GameMain(), 0);
+    EXPECT_EQ(FrameTiming.FrameSkip, 2);  // P9 clamped
+    EXPECT_EQ(WindowedFlag, 1);
+    EXPECT_EQ(GameParams[0], 1);
+    EXPECT_EQ(GameParams[4], -1);
+    EXPECT_GE(NextDungeonTable[1][0], 1);
+    EXPECT_STREQ(ArchiveExtension(), "vek");
+    EXPECT_STREQ(ArchiveKeyString(), "3f9c7a1e-50c");
+    EXPECT_EQ(TempGameFolder::Read(folder_.str() + "/default.dat"), "F0P9");
+}
+
+TEST_F(StartupFilesTest, TheFirstRunWritesDefaultDat) {
+    ASSERT_EQ(GameMain(), 0);
+    EXPECT_EQ(FrameTiming.FrameSkip, 1);
+    EXPECT_EQ(TempGameFolder::Read(folder_.str() + "/default.dat"), "F0P1S0");
+}
+}  // namespace

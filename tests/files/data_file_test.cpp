@@ -101,6 +101,19 @@ TEST_F(DataFileTest, PlainReadsCountWholeElements) {
     CloseDataFile(f);
 }
 
+TEST_F(DataFileTest, CachedAndAsyncOpensReadAtOnce) {
+    game.Write("a.bin", "abcd");
+    EXPECT_EQ(PlainFileOpen("missing.bin", 1, 1, 1), 0);
+    const DataFileHandle f = PlainFileOpen("a.bin", 1, 1, 1);
+    ASSERT_NE(f, 0);
+    char buffer[4] = {};
+    EXPECT_EQ(PlainFileRead(buffer, 2, 2, f), 2);
+    EXPECT_EQ(PlainFileIdle(f), 1);  // the data is there when the read returns
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(PlainFileSize(f), 4);
+    EXPECT_EQ(PlainFileClose(f), 0);
+}
+
 TEST_F(DataFileTest, OpenFilesAreBounded) {
     game.Write("a.txt", "a");
     std::vector<DataFileHandle> open;
@@ -139,5 +152,21 @@ TEST_F(DataFileTest, FindListsMatchingNamesWithoutRegardToCase) {
     EXPECT_EQ(FileFunctionTable.FindClose(find), 0);
     EXPECT_EQ(FileFunctionTable.FindClose(find), -1);
     EXPECT_EQ(FileFunctionTable.FindFirst("data\\map\\*.none", &found), -1);
+}
+}  // namespace
+
+namespace {
+TEST(FileTime, WindowsFileTimesBecomeLocalDates) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    // 2001-02-03 04:05:06 UTC.
+    const uint64_t seconds = 981173106ULL + 11644473600ULL;
+    const FileDate date = FileTimeToLocalDate(seconds * 10000000ULL + 1234);
+    EXPECT_EQ(date.Year, 2001u);
+    EXPECT_EQ(date.Month, 2u);
+    EXPECT_EQ(date.Day, 3u);
+    EXPECT_EQ(date.Hour, 4u);
+    EXPECT_EQ(date.Minute, 5u);
+    EXPECT_EQ(date.Second, 6u);
 }
 }  // namespace

@@ -25,7 +25,7 @@ void CellFonts(Catalogue& c) {
 }
 
 void InterfaceSet(Catalogue& c) {
-    c.Numbered("graphic/F_menubkg/%04d.jpg", 0, 1, 640, 480, S::Backdrop);
+    c.Numbered("graphic/F_menubkg/%04d.jpg", 0, 1, 128, 128, S::Backdrop);  // lattice tiles
     c.Numbered("graphic/F_msg/%04d.png", 1, 11, 16, 16, S::Panel);
     c.Numbered("graphic/O/cursorstar%02d.jpg", 0, 1, 24, 24);
     c.Numbered("graphic/O/cursorchara%02d.png", 0, 1, 32, 32);

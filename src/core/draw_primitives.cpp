@@ -1,0 +1,95 @@
+// Lines, triangles, bands, rings and sectors.
+#include "core/draw_primitives.h"
+
+#include "core/angle.h"
+#include "kit/draw_shape.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr int kMaxArcSegments = 4096;    // a ring far larger than the screen
+constexpr int kMaxSectorTriangles = 31;  // a full circle and a short last one
+
+struct Point {
+    int x, y;
+};
+
+// Truncated toward zero; far-off or undefined values are held to a range
+// the kit clips safely.
+int Coord(double v) {
+    constexpr double kFar = 1 << 24;
+    if (!(v > -kFar)) return v != v ? 0 : -(1 << 24);
+    if (v >= kFar) return 1 << 24;
+    return static_cast<int>(v);
+}
+
+Point At(double cx, double cy, double r, double a) { return {Coord(cx + r * TableCos(a)), Coord(cy + r * TableSin(a))}; }
+
+void Triangle(Point a, Point b, Point c, uint32_t colour) { DrawTriangleOrPoint(a.x, a.y, b.x, b.y, c.x, c.y, colour); }
+}  // namespace
+
+void DrawThickLine(uint32_t colour, double x1, double y1, double x2, double y2, double thickness) {
+    if (!(thickness > 1)) {
+        DrawLineShape(Coord(x1), Coord(y1), Coord(x2), Coord(y2), colour, 1);
+        return;
+    }
+    const double phi = std::atan2(y2 - y1, x2 - x1) - std::numbers::pi / 2;
+    const double h = thickness * 0.5;
+    const double dx = h * TableCos(phi), dy = h * TableSin(phi);
+    const Point p1{Coord(x1 - dx), Coord(y1 - dy)};
+    const Point p2{Coord(x1 + dx), Coord(y1 + dy)};
+    const Point p3{Coord(x2 + dx), Coord(y2 + dy)};
+    const Point p4{Coord(x2 - dx), Coord(y2 - dy)};
+    Triangle(p1, p2, p4, colour);
+    Triangle(p3, p2, p4, colour);
+}
+
+void DrawTriangleOrPoint(int ax, int ay, int bx, int by, int cx, int cy, uint32_t colour) {
+    const bool ab = ax == bx && ay == by, bc = bx == cx && by == cy, ac = ax == cx && ay == cy;
+    if (ab && bc) {
+        DrawDot(ax, ay, colour);
+    } else if (ab || bc) {
+        DrawLineShape(ax, ay, cx, cy, colour, 1);
+    } else if (ac) {
+        DrawLineShape(bx, by, cx, cy, colour, 1);
+    } else {
+        DrawTriangleShape(ax, ay, bx, by, cx, cy, colour, 1);
+    }
+}
+
+void DrawArcBand(uint32_t colour, double cx, double cy, double r, double r2, double a0, double a1, double w) {
+    const double step = kTwoPi / ((r + r2) * 0.5);
+    const double count = std::trunc((a1 - a0) / step);
+    if (!(count >= 0)) return;  // negative, or not a number
+    const int n = count > kMaxArcSegments ? kMaxArcSegments : static_cast<int>(count);
+    const double outer = r + w, inner = r - w;
+    double alpha = a0;
+    for (int i = 0; i <= n; ++i) {
+        const double beta = i == n ? a1 : alpha + step;
+        const Point oa = At(cx, cy, outer, alpha), ob = At(cx, cy, outer, beta);
+        const Point ia = At(cx, cy, inner, alpha), ib = At(cx, cy, inner, beta);
+        Triangle(oa, ob, ib, colour);
+        Triangle(oa, ia, ib, colour);
+        alpha = beta;
+    }
+}
+
+void DrawRing(uint32_t colour, double cx, double cy, double r, double r2, double t) {
+    DrawArcBand(colour, cx, cy, r - t / 2, r2 - t / 2, 0, kTwoPi, t);
+}
+
+void DrawFilledSector(uint32_t colour, double cx, double cy, double r, double a0, double a1) {
+    if (a1 >= a0 + kTwoPi) a1 = a0 + kTwoPi;
+    const Point centre{Coord(cx), Coord(cy)};
+    double alpha = a0;
+    for (int k = 0; k < kMaxSectorTriangles; ++k) {
+        double beta = alpha + kTwoPi / 30;
+        const bool last = beta > a1;
+        if (last) beta = a1;
+        Triangle(centre, At(cx, cy, r, alpha), At(cx, cy, r, beta), colour);
+        if (last) return;
+        alpha = beta;
+    }
+}

@@ -1,0 +1,54 @@
+#include "core/screen_blur.h"
+
+#include "core/angle.h"
+#include "core/graphic_tables.h"
+#include "kit/draw_graph.h"
+#include "kit/draw_state.h"
+#include "kit/frame.h"
+#include "kit/graph.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+
+namespace {
+constexpr int kBackBuffer = -2;
+
+// The copies are blended on an opaque screen of the target's size and the
+// result copied into the target in one go: the same picture (the target is
+// filled opaque first), without blending sixteen times onto a target that
+// keeps an alpha channel.
+int BlurScratch(int width, int height) {
+    static int scratch = -1;
+    int w = 0, h = 0;
+    if (QueryGraphSize(scratch, &w, &h) != 0 || w != width || h != height) {
+        DeleteGraphHandle(scratch, 0);
+        scratch = CreateDrawableScreen(width, height, 0);
+    }
+    return scratch;
+}
+}  // namespace
+
+void DrawBlurredImage(int target, int source) {
+    int width = 0, height = 0;
+    if (QueryGraphSize(target, &width, &height) != 0) return;
+    const int scratch = BlurScratch(width, height);
+    SetDrawTargetScreen(scratch);
+    FillGraphColor(scratch, 0, 0, 0);
+    SetBlendMode(1, 13);
+    for (double r : {6.0, 4.5, 3.0, 1.5}) {
+        for (int d = 0; d < 4; ++d) {
+            const double a = d * std::numbers::pi / 2;
+            DrawGraphAt(static_cast<int>(std::floor(r * TableCos(a))), static_cast<int>(std::floor(r * TableSin(a))),
+                        source, 0);
+        }
+    }
+    SetBlendMode(0, 255);
+    GetDrawScreenGraph(0, 0, width, height, target, 1);
+    SetDrawTargetScreen(kBackBuffer);
+}
+
+void DrawScreenBlur() {
+    GetDrawScreenGraph(0, 0, 640, 480, WorkScreen, 1);
+    DrawBlurredImage(WorkScreenAlpha, WorkScreen);
+}
