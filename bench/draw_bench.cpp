@@ -87,6 +87,37 @@ void BM_FilledRectangle(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
+// A stand-in for a heavy field frame, about 4 Mpixel of overdraw: a
+// backdrop, 300 floor quads, 120 wall quads, 150 turned sprites, 60 additive
+// glows and a screen-wide multiply.
+void BM_FieldFrame(benchmark::State& state) {
+    Reset();
+    const int backdrop = MakePicture(640, 480, false);
+    const int chip = MakePicture(32, 32, false);
+    const int sprite = MakePicture(64, 64, true);
+    for (auto _ : state) {
+        SetBlendMode(0, 255);
+        DrawGraphAt(0, 0, backdrop, 0);
+        for (int i = 0; i < 300; ++i) {
+            const int x = (i % 15) * 40 - 20, y = (i / 15) * 22;
+            DrawGraphQuad(x + 10, y, x + 80, y, x + 90, y + 60, x, y + 60, chip, 0);
+        }
+        for (int i = 0; i < 120; ++i) {
+            const int x = (i % 12) * 55, y = (i / 12) * 45;
+            DrawGraphQuad(x, y, x + 50, y + 10, x + 50, y + 90, x, y + 80, chip, 0);
+        }
+        SetBlendMode(1, 255);
+        for (int i = 0; i < 150; ++i)
+            DrawGraphRotated(20 + (i * 37) % 600, 20 + (i * 53) % 440, 0.75 + (i % 8) * 0.125, i * 0.1, sprite, 1, i & 1);
+        SetBlendMode(2, 200);
+        for (int i = 0; i < 60; ++i) DrawGraphRotated(40 + (i * 71) % 560, 40 + (i * 29) % 400, 1.5, 0.0, sprite, 1, 0);
+        SetBlendMode(11, 85);
+        DrawRectShape(0, 0, 640, 480, PackColor(177, 100, 117), 1);
+        benchmark::ClobberMemory();
+    }
+    Reset();
+}
+
 // The whole screen multiplied by a colour at strength 85 (a screen-wide effect).
 void BM_FullScreenMultiplyFill(benchmark::State& state) {
     Reset();
@@ -108,4 +139,5 @@ BENCHMARK(BM_Quads300);
 BENCHMARK(BM_Quads300Transparent);
 BENCHMARK(BM_FilledRectangle);
 BENCHMARK(BM_FullScreenMultiplyFill);
+BENCHMARK(BM_FieldFrame);
 BENCHMARK_MAIN();

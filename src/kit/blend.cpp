@@ -59,11 +59,6 @@ void BlendRowGeneric(uint32_t* dst, const uint32_t* src, int n, const BlendParam
     }
 }
 
-// Opaque pictures drawn without blending: a plain copy.
-void CopyRow(uint32_t* dst, const uint32_t* src, int n, const BlendParams&) {
-    for (int i = 0; i < n; ++i) dst[i] = src[i] | kOpaque;
-}
-
 template <int Mode, bool TexelAlpha, bool Tint>
 RowBlendFn PickDestAlpha(bool destAlpha) {
     return destAlpha ? BlendRowGeneric<Mode, TexelAlpha, Tint, true> : BlendRowGeneric<Mode, TexelAlpha, Tint, false>;
@@ -77,7 +72,7 @@ RowBlendFn PickGeneric(bool texelAlpha, bool tint, bool destAlpha) {
 
 RowBlendFn PickFast(int mode, const BlendSetup& s, int strength256, bool tint) {
     if (s.destAlpha) return nullptr;
-    if ((mode == kBlendNone || mode == kBlendAlpha) && !s.texelAlpha && !tint && strength256 == 256) return CopyRow;
+    if ((mode == kBlendNone || mode == kBlendAlpha) && !s.texelAlpha && !tint && strength256 == 256) return CopyRowOpaque;
     return PickSimdRow(mode, s.texelAlpha, tint);
 }
 }  // namespace
@@ -100,7 +95,7 @@ RowBlender MakeRowBlender(const BlendSetup& setup) {
     }
     if (RowBlendFn fast = PickFast(mode, setup, out.params.strength256, tint)) {
         out.fn = fast;
-        out.plainCopy = fast == CopyRow;
+        out.plainCopy = fast == CopyRowOpaque;
         return out;
     }
     switch (mode) {

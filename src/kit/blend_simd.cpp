@@ -93,6 +93,18 @@ RowBlendFn Pick(bool texelAlpha, bool tint) {
 #endif
 }  // namespace
 
+void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int n, const BlendParams&) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(s, opaque));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+}
+
 RowBlendFn PickSimdRow(int mode, bool texelAlpha, bool tint) {
 #if defined(__SSE2__)
     switch (mode) {

@@ -5,6 +5,9 @@
 #include "kit/blend.h"
 
 namespace kit {
+// dst := src with alpha 255: pictures drawn opaque without blending.
+void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int n, const BlendParams& params);
+
 // Null when no vector routine serves the combination (or the machine has no SSE2).
 RowBlendFn PickSimdRow(int mode, bool texelAlpha, bool tint);
 }  // namespace kit

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 using kit::Point2;
@@ -22,18 +23,22 @@ void Blit(const SourceView& src, long long x, long long y, bool mirror) {
     const int n = static_cast<int>(x1 - x0);
     uint32_t* scratch = kit::ScratchRow(n);
     const bool convert = mirror || src.kind == kit::SourceKind::KeyBlack;
+    const bool opaque = src.kind == kit::SourceKind::Opaque && src.opaqueTexels;
     for (long long ty = y0; ty < y1; ++ty) {
         const uint32_t* row = src.Row(static_cast<int>(ty - y));
-        if (!convert) {
+        uint32_t* direct = opaque && !mirror ? painter.DirectRow(static_cast<int>(x0), static_cast<int>(ty)) : nullptr;
+        if (direct) {
+            std::memmove(direct, row + (x0 - x), static_cast<size_t>(n) * 4);
+        } else if (!convert) {
             painter.Row(static_cast<int>(x0), static_cast<int>(ty), row + (x0 - x), n);
-            continue;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const long long sx = x0 - x + i;
+                const uint32_t t = row[mirror ? src.w - 1 - sx : sx];
+                scratch[i] = src.kind == kit::SourceKind::KeyBlack ? kit::KeyTexel(t) : t;
+            }
+            painter.Row(static_cast<int>(x0), static_cast<int>(ty), scratch, n);
         }
-        for (int i = 0; i < n; ++i) {
-            const long long sx = x0 - x + i;
-            const uint32_t t = row[mirror ? src.w - 1 - sx : sx];
-            scratch[i] = src.kind == kit::SourceKind::KeyBlack ? kit::KeyTexel(t) : t;
-        }
-        painter.Row(static_cast<int>(x0), static_cast<int>(ty), scratch, n);
     }
 }
 

@@ -27,6 +27,30 @@ struct Edge {
     double X(double y) const { return p.x + (y - p.y) * slope; }
 };
 
+// ceil(v) held to [lo, hi]; NaN gives lo.
+inline int CeilWithin(double v, int lo, int hi) {
+    v = std::max(static_cast<double>(lo), std::min(v, static_cast<double>(hi)));
+    const int i = static_cast<int>(v);
+    return i + (v > i ? 1 : 0);
+}
+
+// The rows whose centres lie in [top, bottom), bounded by two edges that do
+// not cross between those heights.
+template <class Span>
+void ScanBand(const Edge& e1, const Edge& e2, double top, double bottom, int clipW, int clipH, Span& span) {
+    const double mid = 0.5 * (top + bottom);
+    const bool firstLeft = e1.X(mid) <= e2.X(mid);
+    const Edge& left = firstLeft ? e1 : e2;
+    const Edge& right = firstLeft ? e2 : e1;
+    const int yEnd = CeilWithin(bottom - 0.5, 0, clipH);
+    for (int y = CeilWithin(top - 0.5, 0, clipH); y < yEnd; ++y) {
+        const double yc = y + 0.5;
+        const int x0 = CeilWithin(left.X(yc) - 0.5, 0, clipW);
+        const int x1 = CeilWithin(right.X(yc) - 0.5, 0, clipW);
+        if (x1 > x0) span(y, x0, x1);
+    }
+}
+
 // Calls span(y, x0, x1) for every pixel row of the triangle, [x0, x1)
 // clipped to [0, clipW) and rows to [0, clipH). Non-finite corners draw nothing.
 template <class Span>
@@ -40,55 +64,36 @@ void ScanTriangle(Point2 a, Point2 b, Point2 c, int clipW, int clipH, Span&& spa
     if (c.y < a.y) std::swap(a, c);
     if (c.y < b.y) std::swap(b, c);
     if (c.y == a.y) return;
-    const Edge longEdge(a, c), upper(a, b), lower(b, c);
-    const int yBegin = std::max(0, CeilToInt(a.y - 0.5));
-    const int yEnd = std::min(clipH, CeilToInt(c.y - 0.5));
-    for (int y = yBegin; y < yEnd; ++y) {
-        const double yc = y + 0.5;
-        const double xLong = longEdge.X(yc);
-        const double xShort = yc < b.y ? upper.X(yc) : lower.X(yc);
-        const int x0 = std::max(0, CeilToInt(std::min(xLong, xShort) - 0.5));
-        const int x1 = std::min(clipW, CeilToInt(std::max(xLong, xShort) - 0.5));
-        if (x1 > x0) span(y, x0, x1);
-    }
+    const Edge longEdge(a, c);
+    if (b.y > a.y) ScanBand(longEdge, Edge(a, b), a.y, b.y, clipW, clipH, span);
+    if (c.y > b.y) ScanBand(longEdge, Edge(b, c), b.y, c.y, clipW, clipH, span);
 }
 
 // The same for a convex quadrilateral (corners in order around it): one pass
-// instead of two triangles, covering the same pixels.
+// instead of two triangles, covering the same pixels. Rows are taken in bands
+// between the corners' heights, in each of which the same two sides bound them.
 template <class Span>
 void ScanConvexQuad(const Point2 (&corners)[4], int clipW, int clipH, Span&& span) {
     Point2 q[4];
-    double top = 0, bottom = 0;
+    double ys[4];
     for (int i = 0; i < 4; ++i) {
         if (!AllFinite({corners[i].x, corners[i].y})) return;
         q[i] = {ClampCoord(corners[i].x), ClampCoord(corners[i].y)};
-        top = i == 0 ? q[i].y : std::min(top, q[i].y);
-        bottom = i == 0 ? q[i].y : std::max(bottom, q[i].y);
+        ys[i] = q[i].y;
     }
-    struct Side {
-        Edge edge;
-        double y0, y1;
-    };
-    Side sides[4] = {{Edge(q[0], q[1]), 0, 0}, {Edge(q[1], q[2]), 0, 0}, {Edge(q[2], q[3]), 0, 0},
-                     {Edge(q[3], q[0]), 0, 0}};
-    for (int i = 0; i < 4; ++i) {
-        sides[i].y0 = std::min(q[i].y, q[(i + 1) % 4].y);
-        sides[i].y1 = std::max(q[i].y, q[(i + 1) % 4].y);
-    }
-    const int yBegin = std::max(0, CeilToInt(top - 0.5));
-    const int yEnd = std::min(clipH, CeilToInt(bottom - 0.5));
-    for (int y = yBegin; y < yEnd; ++y) {
-        const double yc = y + 0.5;
-        double left = kCoordLimit, right = -kCoordLimit;
-        for (const Side& side : sides) {
-            if (yc < side.y0 || yc >= side.y1) continue;
-            const double x = side.edge.X(yc);
-            left = std::min(left, x);
-            right = std::max(right, x);
+    std::sort(ys, ys + 4);
+    for (int band = 0; band < 3; ++band) {
+        const double top = ys[band], bottom = ys[band + 1];
+        if (top == bottom) continue;
+        const double mid = 0.5 * (top + bottom);
+        const Edge* bounds[2] = {nullptr, nullptr};
+        Edge sides[4] = {Edge(q[0], q[1]), Edge(q[1], q[2]), Edge(q[2], q[3]), Edge(q[3], q[0])};
+        int count = 0;
+        for (int i = 0; i < 4 && count < 2; ++i) {
+            const double y0 = q[i].y, y1 = q[(i + 1) % 4].y;
+            if (mid >= std::min(y0, y1) && mid < std::max(y0, y1)) bounds[count++] = &sides[i];
         }
-        const int x0 = std::max(0, CeilToInt(left - 0.5));
-        const int x1 = std::min(clipW, CeilToInt(right - 0.5));
-        if (x1 > x0) span(y, x0, x1);
+        if (count == 2) ScanBand(*bounds[0], *bounds[1], top, bottom, clipW, clipH, span);
     }
 }
 }  // namespace kit

@@ -35,11 +35,9 @@ inline int64_t Hold(int64_t v, int64_t top) { return v < 0 ? 0 : (v > top ? top 
 // picture. Only the few steps near the ends that fall outside need holding.
 // (The view's fields are copied to locals: stores to `out` could otherwise
 // alias them.)
-void FetchNearest(const SourceView& src, double u, double v, double du, double dv, int n, uint32_t* out) {
+void FetchNearest(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int64_t sv, int n, uint32_t* out) {
     const uint32_t* const pixels = src.pixels;
     const int64_t pitch = src.pitch, maxU = src.w - 1, maxV = src.h - 1;
-    const int64_t fu = ToFixed(u), fv = ToFixed(v);
-    const int64_t su = ToFixed(du), sv = ToFixed(dv);
     int lo = 0, hi = n;
     NarrowInside(fu, su, (maxU + 1) << 16, n, lo, hi);
     NarrowInside(fv, sv, (maxV + 1) << 16, n, lo, hi);
@@ -80,9 +78,9 @@ uint32_t Filter(const uint32_t t[4], uint32_t wx, uint32_t wy) {
 
 // Bilinear texels: the four neighbours of (u − ½, v − ½), edges repeated.
 // Opaque draws read every texel as opaque.
-void FetchBilinear(const SourceView& src, double u, double v, double du, double dv, int n, uint32_t* out) {
-    int64_t fu = ToFixed(u - 0.5), fv = ToFixed(v - 0.5);
-    const int64_t su = ToFixed(du), sv = ToFixed(dv);
+void FetchBilinear(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int64_t sv, int n, uint32_t* out) {
+    fu -= 1 << 15;
+    fv -= 1 << 15;
     const uint32_t forceOpaque = src.kind == SourceKind::Opaque ? 0xFF000000u : 0u;
     for (int i = 0; i < n; ++i, fu += su, fv += sv) {
         const int64_t x = fu >> 16, y = fv >> 16;
@@ -116,7 +114,8 @@ class MappedSpans {
 public:
     MappedSpans(const Painter& painter, const SourceView& src, const TexMap& map)
         : painter_(painter), src_(src), map_(map), row_(ScratchRow(painter.Target().width)),
-          bilinear_(CurrentDrawState().bilinear), opaque_(src.kind == SourceKind::Opaque && src.opaqueTexels) {}
+          stepU_(ToFixed(map.ux)), stepV_(ToFixed(map.vx)), bilinear_(CurrentDrawState().bilinear),
+          opaque_(src.kind == SourceKind::Opaque && src.opaqueTexels) {}
 
     void operator()(int y, int x0, int x1) const {
         const double xc = x0 + 0.5, yc = y + 0.5;
@@ -124,12 +123,12 @@ public:
         const double v = map_.v0 + map_.vx * xc + map_.vy * yc;
         const int n = x1 - x0;
         if (bilinear_) {
-            FetchBilinear(src_, u, v, map_.ux, map_.vx, n, row_);
+            FetchBilinear(src_, ToFixed(u), ToFixed(v), stepU_, stepV_, n, row_);
         } else if (uint32_t* direct = opaque_ ? painter_.DirectRow(x0, y) : nullptr) {
-            FetchNearest(src_, u, v, map_.ux, map_.vx, n, direct);
+            FetchNearest(src_, ToFixed(u), ToFixed(v), stepU_, stepV_, n, direct);
             return;
         } else {
-            FetchNearest(src_, u, v, map_.ux, map_.vx, n, row_);
+            FetchNearest(src_, ToFixed(u), ToFixed(v), stepU_, stepV_, n, row_);
             if (src_.kind == SourceKind::KeyBlack)
                 for (int i = 0; i < n; ++i) row_[i] = KeyTexel(row_[i]);
         }
@@ -141,6 +140,7 @@ private:
     const SourceView& src_;
     const TexMap& map_;
     uint32_t* row_;
+    int64_t stepU_, stepV_;   // texel steps per pixel along a row, 16.16
     bool bilinear_, opaque_;
 };
 

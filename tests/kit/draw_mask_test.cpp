@@ -1,6 +1,7 @@
 // The mask screen: which value blocks, use on and off, mask images.
 #include "draw_test_util.h"
 
+#include "kit/draw_graph.h"
 #include "kit/draw_shape.h"
 #include "kit/graph.h"
 #include "kit/folders.h"
@@ -41,6 +42,11 @@ TEST_F(MaskTest, ZeroPassesOneBlocksWhileInUse) {
     ClearMaskScreen(1);
     Fill();
     EXPECT_EQ(BackPixel(5, 5), 0xFF000000u);
+    const int picture = drawtest::MakeGraph(2, 2, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, false);
+    DrawGraphAt(4, 4, picture, 0);                     // the plain copy is masked too
+    DrawGraphRotated(5.5, 5.5, 1.5, 0.3, picture, 0, 0);   // and the mapped one
+    EXPECT_EQ(BackPixel(5, 5), 0xFF000000u);
+    DeleteGraphHandle(picture);
     SetMaskScreenUse(0);
     Fill();
     EXPECT_EQ(BackPixel(5, 5), 0xFFFFFFFFu);
