@@ -54,6 +54,11 @@ function(game_test name)
   add_executable(${name} ${srcs})
   game_compile_options(${name})
   game_shift_jis(${name})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 at -O2 reports impossible sizes inside std::string concatenation
+    # (a known false positive), which the tests use a lot.
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-restrict)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${GT_LIBS} test_support GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
