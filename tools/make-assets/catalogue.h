@@ -12,7 +12,11 @@ enum class PictureStyle {
     Backdrop,    // a full picture with a gradient and a label
     Glyphs,      // cell-font sheet: one character per cell from `firstChar`
     Digits,      // one digit per cell, then "." and "+"
+    Mask,        // a transition mask: light (blocks) with a dark (passes) shape
 };
+
+// The dark shape of a mask picture, grown by `maskStep / (maskSteps - 1)`.
+enum class MaskShape { Square, Disc, Diamond, WipeLeft, WipeTop, WipeRight, WipeBottom };
 
 struct PictureSpec {
     std::string path;  // below the game folder, with '/' separators
@@ -23,6 +27,9 @@ struct PictureSpec {
     PictureStyle style = PictureStyle::Sprite;
     char firstChar = ' ';  // Glyphs: the character of cell 0
     std::string label;     // empty: the file's own name
+    MaskShape maskShape = MaskShape::Square;
+    int maskStep = 0;      // Mask: 0 all light … maskSteps - 1 all dark
+    int maskSteps = 1;
 };
 
 struct SoundSpec {

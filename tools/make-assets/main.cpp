@@ -18,7 +18,8 @@ std::string Describe(const Catalogue& c) {
     out << "v3\n";
     for (const auto& p : c.pictures)
         out << p.path << ' ' << p.width << 'x' << p.height << ' ' << p.cellsAcross << 'x' << p.cellsDown << ' '
-            << static_cast<int>(p.style) << ' ' << p.label << '\n';
+            << static_cast<int>(p.style) << ' ' << p.label << ' ' << static_cast<int>(p.maskShape) << ' '
+            << p.maskStep << '/' << p.maskSteps << '\n';
     for (const auto& s : c.sounds) out << s.path << ' ' << s.seconds << ' ' << s.music << '\n';
     return out.str();
 }

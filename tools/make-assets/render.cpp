@@ -27,6 +27,33 @@ void CentredLabel(Canvas& c, int x, int y, int w, int h, const std::string& text
     c.Text(x + (w - tw) / 2, y + (h - 7 * scale) / 2, text, scale, colour);
 }
 
+// Light everywhere, dark inside a shape that grows with the step until the
+// last step is dark all over.
+void DrawMask(Canvas& c, const PictureSpec& spec, int x, int y, int w, int h) {
+    const Rgba light{255, 255, 255, 255}, dark{0, 0, 0, 255};
+    const double t = spec.maskSteps > 1 ? static_cast<double>(spec.maskStep) / (spec.maskSteps - 1) : 1.0;
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            // Position of the pixel centre in 0 … 1 from the left/top, and
+            // its distance from the middle in 0 … 1.
+            const double u = (i + 0.5) / w, v = (j + 0.5) / h;
+            const double dx = std::fabs(2 * u - 1), dy = std::fabs(2 * v - 1);
+            bool passes = false;
+            switch (spec.maskShape) {
+            case MaskShape::Square: passes = std::max(dx, dy) < t; break;
+            case MaskShape::Disc: passes = std::hypot(dx, dy) < t * std::sqrt(2.0); break;
+            case MaskShape::Diamond: passes = dx + dy < 2 * t; break;
+            case MaskShape::WipeLeft: passes = u < t; break;
+            case MaskShape::WipeTop: passes = v < t; break;
+            case MaskShape::WipeRight: passes = 1 - u < t; break;
+            case MaskShape::WipeBottom: passes = 1 - v < t; break;
+            }
+            if (t >= 1.0) passes = true;
+            c.Set(x + i, y + j, passes ? dark : light);
+        }
+    }
+}
+
 void DrawCell(Canvas& c, const PictureSpec& spec, int index, int x, int y, int w, int h, bool transparent) {
     const Rgba base = ColourFor(spec.path + std::to_string(index));
     const Rgba ink{255, 255, 255, 255};
@@ -56,6 +83,9 @@ void DrawCell(Canvas& c, const PictureSpec& spec, int index, int x, int y, int w
         }
         CentredLabel(c, x, y, w, h, label, ink);
         break;
+    case PictureStyle::Mask:
+        DrawMask(c, spec, x, y, w, h);
+        break;
     case PictureStyle::Sprite:
         if (!transparent) c.FillRect(x, y, w, h, {0, 0, 0, 255});
         c.FillEllipse(x + 1, y + 1, w - 2, h - 2, base);
@@ -67,7 +97,7 @@ void DrawCell(Canvas& c, const PictureSpec& spec, int index, int x, int y, int w
 
 bool WritePicture(const std::string& file, const PictureSpec& spec) {
     const bool jpeg = EndsWith(file, ".jpg");
-    const bool transparent = !jpeg && spec.style != PictureStyle::Backdrop;
+    const bool transparent = !jpeg && spec.style != PictureStyle::Backdrop && spec.style != PictureStyle::Mask;
     Canvas canvas(spec.width, spec.height, transparent ? Rgba{0, 0, 0, 0} : Rgba{0, 0, 0, 255});
     const int cw = spec.width / std::max(1, spec.cellsAcross);
     const int ch = spec.height / std::max(1, spec.cellsDown);
