@@ -4,6 +4,7 @@
 #include "core/angle.h"
 #include "kit/draw_shape.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -101,13 +102,23 @@ void DrawRing(uint32_t colour, double cx, double cy, double r, double r2, double
 void DrawFilledSector(uint32_t colour, double cx, double cy, double r, double a0, double a1) {
     if (a1 >= a0 + kTwoPi) a1 = a0 + kTwoPi;
     const Point centre{Coord(cx), Coord(cy)};
+    // The fan's rim points, one more than its triangles.
+    std::array<Point, kMaxSectorTriangles + 1> rim;
+    rim[0] = At(cx, cy, r, a0);
+    int n = 0;
     double alpha = a0;
-    for (int k = 0; k < kMaxSectorTriangles; ++k) {
+    while (n < kMaxSectorTriangles) {
         double beta = alpha + kTwoPi / 30;
         const bool last = beta > a1;
         if (last) beta = a1;
-        Triangle(centre, At(cx, cy, r, alpha), At(cx, cy, r, beta), colour);
-        if (last) return;
+        rim[++n] = At(cx, cy, r, beta);
+        if (last) break;
         alpha = beta;
+    }
+    // Neighbouring triangles in pairs, one quadrilateral where they make one.
+    for (int k = 0; k < n; k += 2) {
+        if (k + 1 < n && FillQuad(rim[k], rim[k + 1], rim[k + 2], centre, colour)) continue;
+        Triangle(centre, rim[k], rim[k + 1], colour);
+        if (k + 1 < n) Triangle(centre, rim[k + 1], rim[k + 2], colour);
     }
 }
