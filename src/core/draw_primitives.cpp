@@ -83,15 +83,17 @@ void DrawArcBand(uint32_t colour, double cx, double cy, double r, double r2, dou
     const int n = count > kMaxArcSegments ? kMaxArcSegments : static_cast<int>(count);
     const double outer = r + w, inner = r - w;
     double alpha = a0;
+    Point oa = At(cx, cy, outer, alpha), ia = At(cx, cy, inner, alpha);
     for (int i = 0; i <= n; ++i) {
         const double beta = i == n ? a1 : alpha + step;
-        const Point oa = At(cx, cy, outer, alpha), ob = At(cx, cy, outer, beta);
-        const Point ia = At(cx, cy, inner, alpha), ib = At(cx, cy, inner, beta);
+        const Point ob = At(cx, cy, outer, beta), ib = At(cx, cy, inner, beta);
         if (!FillQuad(ob, oa, ia, ib, colour)) {
             Triangle(oa, ob, ib, colour);
             Triangle(oa, ia, ib, colour);
         }
         alpha = beta;
+        oa = ob;   // where the next piece starts
+        ia = ib;
     }
 }
 
