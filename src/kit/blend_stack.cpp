@@ -102,4 +102,26 @@ void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, i
         dst[i] = Gather(d);
     }
 }
+
+void BlendRowSolidAlpha(uint32_t* dst, int n, uint32_t colour, int strength256) {
+    int i = 0;
+#if defined(KIT_STACK_X86) && defined(__SSE2__)
+    // (c·a + 128 + d·(256 − a)) >> 8 with the colour's share made once.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i share = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero),
+                                                        _mm_set1_epi16(static_cast<short>(strength256))),
+                                        _mm_set1_epi16(128));
+    const __m128i rest = _mm_set1_epi16(static_cast<short>(256 - strength256));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), rest), share), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), rest), share), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    const uint64_t share64 = Spread(colour) * static_cast<uint64_t>(strength256) + 0x0080'0080'0080;
+    const uint64_t rest64 = static_cast<uint64_t>(256 - strength256);
+    for (; i < n; ++i) dst[i] = Gather((Spread(dst[i]) * rest64 + share64) >> 8 & 0x00FF'00FF'00FF);
+}
 }  // namespace kit

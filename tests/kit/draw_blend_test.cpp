@@ -159,6 +159,30 @@ TEST_F(BlendTest, OpaqueTexelsAtFullStrengthMatchTheSinglePixelPath) {
     }
 }
 
+// Shapes blend their colour straight onto the row; a picture of that colour
+// drawn through the texel rows gives the same pixels, at any width and tint.
+TEST_F(BlendTest, ShapesBlendLikePicturesOfTheirColour) {
+    std::vector<uint32_t> noise(640 * 480);
+    uint32_t seed = 12345;
+    for (uint32_t& v : noise) v = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
+    const uint32_t colour = 0xFFD2691Eu;
+    for (int strength : {1, 13, 128, 200, 254})
+        for (bool tint : {false, true})
+            for (int w = 1; w <= 9; ++w) {
+                const int picture = drawtest::MakeGraph(w, 3, std::vector<uint32_t>(w * 3, colour), false);
+                SetBlendMode(1, strength);
+                SetDrawTint(255, tint ? 77 : 255, tint ? 180 : 255);
+                kit::BackBuffer().pixels = noise;
+                DrawGraphAt(5, 7, picture, 0);
+                const std::vector<uint32_t> expected = kit::BackBuffer().pixels;
+                kit::BackBuffer().pixels = noise;
+                DrawRectShape(5, 7, 5 + w, 10, colour, 1);
+                EXPECT_TRUE(kit::BackBuffer().pixels == expected) << strength << " " << tint << " " << w;
+                DeleteGraphHandle(picture);
+            }
+    SetDrawTint(255, 255, 255);
+}
+
 // The screen blur's sixteen draws at strength 13 turn a white source on black
 // into a grey of about 57 %.
 TEST_F(BlendTest, SixteenDrawsAtThirteenGiveTheBlurGrey) {
