@@ -1,6 +1,5 @@
 #include "kit/blend_stack.h"
 
-
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define KIT_STACK_X86 1
@@ -73,7 +72,13 @@ __attribute__((target("avx2"))) void StackBlocksAvx2(uint32_t* dst, const uint32
     }
 }
 
-const bool g_hasAvx2 = __builtin_cpu_supports("avx2");
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
 #endif
 
 // A pixel's three colours in 16-bit fields of one word, so that one
@@ -87,7 +92,7 @@ inline uint32_t Gather(uint64_t x) {
 void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, int n, int strength256) {
     int i = 0;
 #if defined(KIT_STACK_X86) && defined(__SSE2__)
-    if (g_hasAvx2) {
+    if (HasAvx2()) {
         for (; i + 32 <= n; i += 32) StackBlocksAvx2<4>(dst, srcs, count, i, strength256);
         for (; i + 8 <= n; i += 8) StackBlocksAvx2<1>(dst, srcs, count, i, strength256);
     }
