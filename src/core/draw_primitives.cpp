@@ -4,6 +4,7 @@
 #include "core/angle.h"
 #include "kit/draw_shape.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -28,6 +29,20 @@ int Coord(double v) {
 Point At(double cx, double cy, double r, double a) { return {Coord(cx + r * TableCos(a)), Coord(cy + r * TableSin(a))}; }
 
 void Triangle(Point a, Point b, Point c, uint32_t colour) { DrawTriangleOrPoint(a.x, a.y, b.x, b.y, c.x, c.y, colour); }
+
+bool operator==(Point p, Point q) { return p.x == q.x && p.y == q.y; }
+
+// The quadrilateral a b c d as the kit's two filled triangles on the diagonal
+// b–d, in one pass; false (nothing drawn) when corners meet, where the
+// triangles would turn into lines or points.
+bool FillQuad(Point a, Point b, Point c, Point d, uint32_t colour) {
+    const Point p[4] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (p[i] == p[j]) return false;
+    DrawQuadShape(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, colour);
+    return true;
+}
 }  // namespace
 
 void DrawThickLine(uint32_t colour, double x1, double y1, double x2, double y2, double thickness) {
@@ -42,8 +57,10 @@ void DrawThickLine(uint32_t colour, double x1, double y1, double x2, double y2, 
     const Point p2{Coord(x1 + dx), Coord(y1 + dy)};
     const Point p3{Coord(x2 + dx), Coord(y2 + dy)};
     const Point p4{Coord(x2 - dx), Coord(y2 - dy)};
-    Triangle(p1, p2, p4, colour);
-    Triangle(p3, p2, p4, colour);
+    if (!FillQuad(p1, p2, p3, p4, colour)) {
+        Triangle(p1, p2, p4, colour);
+        Triangle(p3, p2, p4, colour);
+    }
 }
 
 void DrawTriangleOrPoint(int ax, int ay, int bx, int by, int cx, int cy, uint32_t colour) {
@@ -66,13 +83,17 @@ void DrawArcBand(uint32_t colour, double cx, double cy, double r, double r2, dou
     const int n = count > kMaxArcSegments ? kMaxArcSegments : static_cast<int>(count);
     const double outer = r + w, inner = r - w;
     double alpha = a0;
+    Point oa = At(cx, cy, outer, alpha), ia = At(cx, cy, inner, alpha);
     for (int i = 0; i <= n; ++i) {
         const double beta = i == n ? a1 : alpha + step;
-        const Point oa = At(cx, cy, outer, alpha), ob = At(cx, cy, outer, beta);
-        const Point ia = At(cx, cy, inner, alpha), ib = At(cx, cy, inner, beta);
-        Triangle(oa, ob, ib, colour);
-        Triangle(oa, ia, ib, colour);
+        const Point ob = At(cx, cy, outer, beta), ib = At(cx, cy, inner, beta);
+        if (!FillQuad(ob, oa, ia, ib, colour)) {
+            Triangle(oa, ob, ib, colour);
+            Triangle(oa, ia, ib, colour);
+        }
         alpha = beta;
+        oa = ob;   // where the next piece starts
+        ia = ib;
     }
 }
 
@@ -83,13 +104,23 @@ void DrawRing(uint32_t colour, double cx, double cy, double r, double r2, double
 void DrawFilledSector(uint32_t colour, double cx, double cy, double r, double a0, double a1) {
     if (a1 >= a0 + kTwoPi) a1 = a0 + kTwoPi;
     const Point centre{Coord(cx), Coord(cy)};
+    // The fan's rim points, one more than its triangles.
+    std::array<Point, kMaxSectorTriangles + 1> rim;
+    rim[0] = At(cx, cy, r, a0);
+    int n = 0;
     double alpha = a0;
-    for (int k = 0; k < kMaxSectorTriangles; ++k) {
+    while (n < kMaxSectorTriangles) {
         double beta = alpha + kTwoPi / 30;
         const bool last = beta > a1;
         if (last) beta = a1;
-        Triangle(centre, At(cx, cy, r, alpha), At(cx, cy, r, beta), colour);
-        if (last) return;
+        rim[++n] = At(cx, cy, r, beta);
+        if (last) break;
         alpha = beta;
+    }
+    // Neighbouring triangles in pairs, one quadrilateral where they make one.
+    for (int k = 0; k < n; k += 2) {
+        if (k + 1 < n && FillQuad(rim[k], rim[k + 1], rim[k + 2], centre, colour)) continue;
+        Triangle(centre, rim[k], rim[k + 1], colour);
+        if (k + 1 < n) Triangle(centre, rim[k + 1], rim[k + 2], colour);
     }
 }

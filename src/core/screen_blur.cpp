@@ -7,6 +7,7 @@
 #include "kit/frame.h"
 #include "kit/graph.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -35,14 +36,17 @@ void DrawBlurredImage(int target, int source) {
     const int scratch = BlurScratch(width, height);
     SetDrawTargetScreen(scratch);
     FillGraphColor(scratch, 0, 0, 0);
-    SetBlendMode(1, 13);
+    // Sixteen faint copies, four radii in the four directions, drawn in one pass.
+    std::array<GraphPlace, 16> places;
+    int k = 0;
     for (double r : {6.0, 4.5, 3.0, 1.5}) {
         for (int d = 0; d < 4; ++d) {
             const double a = d * std::numbers::pi / 2;
-            DrawGraphAt(static_cast<int>(std::floor(r * TableCos(a))), static_cast<int>(std::floor(r * TableSin(a))),
-                        source, 0);
+            places[k++] = {static_cast<int>(std::floor(r * TableCos(a))), static_cast<int>(std::floor(r * TableSin(a)))};
         }
     }
+    SetBlendMode(1, 13);
+    DrawGraphAtEach(places, source, 0);
     SetBlendMode(0, 255);
     GetDrawScreenGraph(0, 0, width, height, target, 1);
     SetDrawTargetScreen(kBackBuffer);

@@ -66,6 +66,12 @@ void BlendRowSimd(uint32_t* dst, const uint32_t* src, int n, const BlendParams& 
             __m128i a = _mm_srli_epi32(s, 24);
             // Four fully transparent texels (a sprite's empty corners) change nothing.
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+            // Four opaque texels at full strength cover the target: coverage 256 leaves c.
+            if (!Tint && Mode == kBlendAlpha && p.strength256 == 256 &&
+                _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(s, opaque));
+                continue;
+            }
             a = _mm_srli_epi32(_mm_mullo_epi16(a, strength), 8);   // products fit 16 bits
             a = _mm_add_epi32(a, _mm_srli_epi32(a, 7));
             a = _mm_or_si128(a, _mm_slli_epi32(a, 16));

@@ -4,8 +4,18 @@
 // 0 draws it opaque. Invalid handles draw nothing and return -1.
 #pragma once
 
+#include <span>
+
 // Top-left corner at (x, y).
 int DrawGraphAt(int x, int y, int handle, int transparent);
+
+// The picture with its top-left at each place in turn: the very pixels of one
+// DrawGraphAt per place, in one pass over the target where the blending
+// allows it (opaque copies blended faintly by alpha onto an opaque target).
+struct GraphPlace {
+    int x = 0, y = 0;
+};
+int DrawGraphAtEach(std::span<const GraphPlace> places, int handle, int transparent);
 
 // The source rectangle (srcX, srcY, w, h) with its top-left at (x, y);
 // mirror 1 flips it left to right.

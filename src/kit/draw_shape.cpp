@@ -52,6 +52,18 @@ void FillTriangle(const ShapePainter& p, Point2 a, Point2 b, Point2 c) {
     kit::ScanTriangle(a, b, c, p.Width(), p.Height(), [&](int y, int x0, int x1) { p.Span(x0, x1, y); });
 }
 
+// Every corner turns the same way, none straight on.
+bool StrictlyConvex(const long long (&x)[4], const long long (&y)[4]) {
+    int left = 0, right = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4, k = (i + 2) % 4;
+        const long long turn = (x[j] - x[i]) * (y[k] - y[j]) - (y[j] - y[i]) * (x[k] - x[j]);
+        left += turn < 0;
+        right += turn > 0;
+    }
+    return left == 4 || right == 4;
+}
+
 // Half widths of an ellipse's rows; -1 outside it. A pixel is in when its
 // offset lies within the ellipse of half axes rx + ½ and ry + ½, which keeps
 // single-pixel nubs off the top, bottom and sides.
@@ -140,6 +152,27 @@ int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t c
     ThinLine(p, x1, y1, x2, y2);
     ThinLine(p, x2, y2, x3, y3);
     ThinLine(p, x3, y3, x1, y1);
+    return 0;
+}
+
+int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint32_t colour) {
+    ShapePainter p(colour);
+    if (!p.Active()) return 0;
+    const long long xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+    Point2 c[4];
+    for (int i = 0; i < 4; ++i) c[i] = {static_cast<double>(xs[i]), static_cast<double>(ys[i])};
+    if (!StrictlyConvex(xs, ys)) {
+        FillTriangle(p, c[0], c[1], c[3]);
+        FillTriangle(p, c[1], c[2], c[3]);
+        return 0;
+    }
+    // Split along either diagonal, the two triangles share the edge between
+    // them without overlap or gap, so the rows between the sides are theirs.
+    for (Point2& v : c) {
+        v.x += 0.5;
+        v.y += 0.5;
+    }
+    kit::ScanConvexQuad(c, p.Width(), p.Height(), [&](int y, int x0, int x1) { p.Span(x0, x1, y); });
     return 0;
 }
 

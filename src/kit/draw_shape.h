@@ -21,4 +21,9 @@ int DrawEllipseShape(int x, int y, int rx, int ry, uint32_t colour, int filled);
 // corner pixels' centres (left and top edges included); else the three edges.
 int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, int filled);
 
+// The filled quadrilateral through four corner pixels' centres in order
+// around it: the pixels of the filled triangles (1, 2, 4) and (2, 3, 4), in
+// one pass over its rows when it is strictly convex.
+int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint32_t colour);
+
 int DrawDot(int x, int y, uint32_t colour);

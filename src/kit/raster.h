@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kit {
 struct Point2 {
     double x = 0, y = 0;
@@ -34,6 +38,20 @@ inline int CeilWithin(double v, int lo, int hi) {
     return i + (v > i ? 1 : 0);
 }
 
+#if defined(__SSE2__)
+// CeilWithin on both lanes: MINPD and MAXPD hand on their second operand when
+// one is NaN, so NaN still gives lo.
+inline void CeilPairWithin(__m128d v, int lo, int hi, int& first, int& second) {
+    v = _mm_max_pd(_mm_min_pd(_mm_set1_pd(hi), v), _mm_set1_pd(lo));
+    const __m128i whole = _mm_cvttpd_epi32(v);
+    const __m128i above = _mm_castpd_si128(_mm_cmpgt_pd(v, _mm_cvtepi32_pd(whole)));
+    const __m128i up = _mm_shuffle_epi32(above, _MM_SHUFFLE(2, 0, 2, 0));   // −1 where above
+    const __m128i result = _mm_sub_epi32(whole, up);
+    first = _mm_cvtsi128_si32(result);
+    second = _mm_cvtsi128_si32(_mm_srli_si128(result, 4));
+}
+#endif
+
 // The rows whose centres lie in [top, bottom), bounded by two edges that do
 // not cross between those heights.
 template <class Span>
@@ -45,8 +63,17 @@ void ScanBand(const Edge& e1, const Edge& e2, double top, double bottom, int cli
     const int yEnd = CeilWithin(bottom - 0.5, 0, clipH);
     for (int y = CeilWithin(top - 0.5, 0, clipH); y < yEnd; ++y) {
         const double yc = y + 0.5;
+#if defined(__SSE2__)
+        // Both sides at once, lane by lane the very operations of the plain code.
+        const __m128d x = _mm_add_pd(_mm_set_pd(right.p.x, left.p.x),
+                                     _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(yc), _mm_set_pd(right.p.y, left.p.y)),
+                                                _mm_set_pd(right.slope, left.slope)));
+        int x0 = 0, x1 = 0;
+        CeilPairWithin(_mm_sub_pd(x, _mm_set1_pd(0.5)), 0, clipW, x0, x1);
+#else
         const int x0 = CeilWithin(left.X(yc) - 0.5, 0, clipW);
         const int x1 = CeilWithin(right.X(yc) - 0.5, 0, clipW);
+#endif
         if (x1 > x0) span(y, x0, x1);
     }
 }

@@ -21,5 +21,10 @@ private:
     uint32_t colour_;
     uint32_t* row_;             // a target-wide scratch row …
     mutable int filled_ = 0;    // … holding the colour this far
+    // Plain alpha blending onto an opaque unmasked target goes straight
+    // through one-colour rows: the colour tinted, and the strength.
+    bool solid_ = false;
+    uint32_t tinted_ = 0;
+    int strength256_ = 0;
 };
 }  // namespace kit

@@ -1,3 +1,4 @@
+#include "core/angle.h"
 #include "core/graphic_tables.h"
 #include "core/screen_blur.h"
 #include "kit/draw_graph.h"
@@ -10,6 +11,11 @@
 #include "support/headless.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
 
 namespace {
 class ScreenBlurTest : public HeadlessKitTest {
@@ -53,4 +59,37 @@ TEST_F(ScreenBlurTest, ScreenBlurCapturesIntoTheWorkScreens) {
     const int blurred = RedOf(WorkScreenAlpha, 320, 240);
     EXPECT_GT(blurred, 120);
     EXPECT_LT(blurred, 170);
+}
+
+// The blur is sixteen plain alpha-13 draws of the picture onto opaque black,
+// the four radii 6, 4.5, 3 and 1.5 in the directions 0, ¼, ½ and ¾ turn,
+// copied into the target; the one-pass drawing must give those very pixels.
+TEST_F(ScreenBlurTest, OnePassEqualsSixteenSeparateDraws) {
+    std::mt19937 random(99);
+    std::vector<uint32_t> noise(640 * 480);
+    for (uint32_t& v : noise) v = static_cast<uint32_t>(random());
+    const int source = CreateDrawableScreen(640, 480, 0);
+    SetDrawTargetScreen(source);
+    kit::CurrentTarget().pixels = noise;
+    SetDrawTargetScreen(-2);
+    const int target = CreateDrawableScreen(640, 480, 1);
+    DrawBlurredImage(target, source);
+    SetDrawTargetScreen(target);
+    const std::vector<uint32_t> blurred = kit::CurrentTarget().pixels;
+
+    const int reference = CreateDrawableScreen(640, 480, 0);
+    SetDrawTargetScreen(reference);
+    FillGraphColor(reference, 0, 0, 0);
+    SetBlendMode(1, 13);
+    for (double r : {6.0, 4.5, 3.0, 1.5}) {
+        for (int d = 0; d < 4; ++d) {
+            const double a = d * std::numbers::pi / 2;
+            DrawGraphAt(static_cast<int>(std::floor(r * TableCos(a))), static_cast<int>(std::floor(r * TableSin(a))),
+                        source, 0);
+        }
+    }
+    SetBlendMode(0, 255);
+    EXPECT_TRUE(kit::CurrentTarget().pixels == blurred);
+    SetDrawTargetScreen(-2);
+    for (int h : {source, target, reference}) DeleteGraphHandle(h);
 }

@@ -139,6 +139,50 @@ TEST_F(BlendTest, VectorAndSinglePixelPathsAgree) {
             }
 }
 
+// Four opaque texels in a row at full strength are copied; the single-pixel
+// path, which blends them at coverage 256, gives the same colours.
+TEST_F(BlendTest, OpaqueTexelsAtFullStrengthMatchTheSinglePixelPath) {
+    const std::vector<uint32_t> texels = {0xFF123456, 0xFFFFFFFF, 0xFF000000, 0xFF80FF01,
+                                          0xFF123456, 0x7F808080, 0x00FFFFFF, 0xFE0A0B0C};
+    const int row = drawtest::MakeGraph(8, 1, texels, true);
+    const int back = drawtest::MakeGraph(8, 1, {0xFF5A6B7C, 0xFF010203, 0xFFFFFFFF, 0xFF000000, 0xFF998877,
+                                                0xFF334455, 0xFF102030, 0xFFABCDEF}, false);
+    for (int mode : {0, 1}) {
+        SetBlendMode(0, 255);
+        DrawGraphAt(0, 0, back, 0);
+        DrawGraphAt(0, 1, back, 0);
+        SetBlendMode(mode, 255);
+        DrawGraphAt(0, 0, row, 1);
+        for (int x = 0; x < 8; ++x) DrawGraphPart(x, 1, x, 0, 1, 1, row, 1, 0);
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(drawtest::BackPixel(x, 0), drawtest::BackPixel(x, 1)) << mode << " " << x;
+        EXPECT_EQ(drawtest::BackPixel(1, 0), 0xFFFFFFFFu);
+    }
+}
+
+// Shapes blend their colour straight onto the row; a picture of that colour
+// drawn through the texel rows gives the same pixels, at any width and tint.
+TEST_F(BlendTest, ShapesBlendLikePicturesOfTheirColour) {
+    std::vector<uint32_t> noise(640 * 480);
+    uint32_t seed = 12345;
+    for (uint32_t& v : noise) v = (seed = seed * 1664525u + 1013904223u) | 0xFF000000u;
+    const uint32_t colour = 0xFFD2691Eu;
+    for (int strength : {1, 13, 128, 200, 254})
+        for (bool tint : {false, true})
+            for (int w = 1; w <= 9; ++w) {
+                const int picture = drawtest::MakeGraph(w, 3, std::vector<uint32_t>(w * 3, colour), false);
+                SetBlendMode(1, strength);
+                SetDrawTint(255, tint ? 77 : 255, tint ? 180 : 255);
+                kit::BackBuffer().pixels = noise;
+                DrawGraphAt(5, 7, picture, 0);
+                const std::vector<uint32_t> expected = kit::BackBuffer().pixels;
+                kit::BackBuffer().pixels = noise;
+                DrawRectShape(5, 7, 5 + w, 10, colour, 1);
+                EXPECT_TRUE(kit::BackBuffer().pixels == expected) << strength << " " << tint << " " << w;
+                DeleteGraphHandle(picture);
+            }
+    SetDrawTint(255, 255, 255);
+}
+
 // The screen blur's sixteen draws at strength 13 turn a white source on black
 // into a grey of about 57 %.
 TEST_F(BlendTest, SixteenDrawsAtThirteenGiveTheBlurGrey) {

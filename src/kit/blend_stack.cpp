@@ -1,0 +1,132 @@
+#include "kit/blend_stack.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KIT_STACK_X86 1
+#endif
+
+namespace kit {
+namespace {
+// One blend on 16-bit lanes: (c·a + d·(256 − a) + 128) >> 8 is
+// d + (((c − d)·a + 128) >> 8), and that rounded shift is what mulhrs
+// gives against a·128 (the product is taken in 32 bits).
+
+#if defined(KIT_STACK_X86) && defined(__SSE2__)
+// SSE2 has no mulhrs; with a ≤ 127 the product fits a signed lane.
+inline __m128i BlendLanes(__m128i d, __m128i c, __m128i a) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(c, d), a), _mm_set1_epi16(128));
+    return _mm_add_epi16(d, _mm_srai_epi16(t, 8));
+}
+
+// Blocks × 4 pixels from `at`, every source blended in turn; several blocks
+// at once keep the multiplier busy while each waits on its previous blend.
+template <int Blocks>
+void StackBlocksSse2(uint32_t* dst, const uint32_t* const* srcs, int count, int at, __m128i a) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i d[2 * Blocks];
+    for (int j = 0; j < Blocks; ++j) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + at + 4 * j));
+        d[2 * j] = _mm_unpacklo_epi8(v, zero);
+        d[2 * j + 1] = _mm_unpackhi_epi8(v, zero);
+    }
+    for (int k = 0; k < count; ++k) {
+        for (int j = 0; j < Blocks; ++j) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srcs[k] + at + 4 * j));
+            d[2 * j] = BlendLanes(d[2 * j], _mm_unpacklo_epi8(s, zero), a);
+            d[2 * j + 1] = BlendLanes(d[2 * j + 1], _mm_unpackhi_epi8(s, zero), a);
+        }
+    }
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int j = 0; j < Blocks; ++j) {
+        const __m128i out = _mm_or_si128(_mm_packus_epi16(d[2 * j], d[2 * j + 1]), opaque);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at + 4 * j), out);
+    }
+}
+
+// The same with eight pixels to a vector where the machine has AVX2 (unpacking
+// and packing stay within 128-bit halves, so the order comes back intact).
+template <int Blocks>
+__attribute__((target("avx2"))) void StackBlocksAvx2(uint32_t* dst, const uint32_t* const* srcs, int count, int at,
+                                                    int strength256) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i a128 = _mm256_set1_epi16(static_cast<short>(strength256 * 128));
+    __m256i d[2 * Blocks];
+    for (int j = 0; j < Blocks; ++j) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + at + 8 * j));
+        d[2 * j] = _mm256_unpacklo_epi8(v, zero);
+        d[2 * j + 1] = _mm256_unpackhi_epi8(v, zero);
+    }
+    for (int k = 0; k < count; ++k) {
+        for (int j = 0; j < Blocks; ++j) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(srcs[k] + at + 8 * j));
+            const __m256i lo = _mm256_sub_epi16(_mm256_unpacklo_epi8(s, zero), d[2 * j]);
+            const __m256i hi = _mm256_sub_epi16(_mm256_unpackhi_epi8(s, zero), d[2 * j + 1]);
+            d[2 * j] = _mm256_add_epi16(d[2 * j], _mm256_mulhrs_epi16(lo, a128));
+            d[2 * j + 1] = _mm256_add_epi16(d[2 * j + 1], _mm256_mulhrs_epi16(hi, a128));
+        }
+    }
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int j = 0; j < Blocks; ++j) {
+        const __m256i out = _mm256_or_si256(_mm256_packus_epi16(d[2 * j], d[2 * j + 1]), opaque);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + at + 8 * j), out);
+    }
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+// A pixel's three colours in 16-bit fields of one word, so that one
+// multiply serves all three: no field's blend reaches past 65408.
+inline uint64_t Spread(uint32_t v) { return (v & 0xFFu) | uint64_t{v & 0xFF00u} << 8 | uint64_t{v & 0xFF0000u} << 16; }
+inline uint32_t Gather(uint64_t x) {
+    return 0xFF000000u | static_cast<uint32_t>((x & 0xFF) | (x >> 8 & 0xFF00) | (x >> 16 & 0xFF0000));
+}
+}  // namespace
+
+void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, int n, int strength256) {
+    int i = 0;
+#if defined(KIT_STACK_X86) && defined(__SSE2__)
+    if (HasAvx2()) {
+        for (; i + 32 <= n; i += 32) StackBlocksAvx2<4>(dst, srcs, count, i, strength256);
+        for (; i + 8 <= n; i += 8) StackBlocksAvx2<1>(dst, srcs, count, i, strength256);
+    }
+    const __m128i a16 = _mm_set1_epi16(static_cast<short>(strength256));
+    for (; i + 16 <= n; i += 16) StackBlocksSse2<4>(dst, srcs, count, i, a16);
+    for (; i + 4 <= n; i += 4) StackBlocksSse2<1>(dst, srcs, count, i, a16);
+#endif
+    const uint64_t a = static_cast<uint64_t>(strength256), rest = 256 - a, half = 0x0080'0080'0080;
+    for (; i < n; ++i) {
+        uint64_t d = Spread(dst[i]);
+        for (int k = 0; k < count; ++k) d = (Spread(srcs[k][i]) * a + d * rest + half) >> 8 & 0x00FF'00FF'00FF;
+        dst[i] = Gather(d);
+    }
+}
+
+void BlendRowSolidAlpha(uint32_t* dst, int n, uint32_t colour, int strength256) {
+    int i = 0;
+#if defined(KIT_STACK_X86) && defined(__SSE2__)
+    // (c·a + 128 + d·(256 − a)) >> 8 with the colour's share made once.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i share = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero),
+                                                        _mm_set1_epi16(static_cast<short>(strength256))),
+                                        _mm_set1_epi16(128));
+    const __m128i rest = _mm_set1_epi16(static_cast<short>(256 - strength256));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), rest), share), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), rest), share), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    const uint64_t share64 = Spread(colour) * static_cast<uint64_t>(strength256) + 0x0080'0080'0080;
+    const uint64_t rest64 = static_cast<uint64_t>(256 - strength256);
+    for (; i < n; ++i) dst[i] = Gather((Spread(dst[i]) * rest64 + share64) >> 8 & 0x00FF'00FF'00FF);
+}
+}  // namespace kit
