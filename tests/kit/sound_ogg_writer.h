@@ -1,13 +1,14 @@
 // Small Ogg Vorbis files made by the tests themselves.
 #pragma once
 
+#include "ogg_encode.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace testing_sound {
-// Encodes interleaved float samples (-1 … 1) as Ogg Vorbis.
-std::vector<uint8_t> EncodeOgg(int rate, int channels, const std::vector<float>& samples);
+using ::EncodeOgg;
 // A sine tone of `seconds` at `freq` Hz, the same on every channel.
 std::vector<float> Tone(int rate, int channels, double seconds, double freq, float amplitude = 0.5f);
 // Serves the given files to the kit's loaders instead of the game folder.

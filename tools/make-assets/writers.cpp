@@ -1,13 +1,12 @@
 #include "writers.h"
 
+#include "ogg_encode.h"
+
 #include <jpeglib.h>
 #include <png.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 bool WritePng(const std::string& path, const Canvas& canvas) {
     png_image image;
@@ -54,74 +53,10 @@ bool WriteJpeg(const std::string& path, const Canvas& canvas) {
 }
 
 bool WriteOgg(const std::string& path, const std::vector<float>& samples, int rate) {
+    const std::vector<uint8_t> bytes = EncodeOgg(rate, 1, samples, 0.1f);
+    if (bytes.empty()) return false;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, rate, 0.1f) != 0) {
-        vorbis_info_clear(&vi);
-        std::fclose(f);
-        return false;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    // A serial number fixed by the file name keeps the output reproducible.
-    int serial = 1;
-    for (char c : path) serial = serial * 31 + static_cast<unsigned char>(c);
-    ogg_stream_init(&os, serial & 0x7FFFFFFF);
-    ogg_packet header, headerComm, headerCode;
-    vorbis_analysis_headerout(&vd, &vc, &header, &headerComm, &headerCode);
-    ogg_stream_packetin(&os, &header);
-    ogg_stream_packetin(&os, &headerComm);
-    ogg_stream_packetin(&os, &headerCode);
-    ogg_page og;
-    while (ogg_stream_flush(&os, &og) != 0) {
-        std::fwrite(og.header, 1, og.header_len, f);
-        std::fwrite(og.body, 1, og.body_len, f);
-    }
-    size_t pos = 0;
-    bool eos = false;
-    while (!eos) {
-        const size_t chunk = std::min<size_t>(1024, samples.size() - pos);
-        if (chunk == 0) {
-            vorbis_analysis_wrote(&vd, 0);
-        } else {
-            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(chunk));
-            std::memcpy(buffer[0], samples.data() + pos, chunk * sizeof(float));
-            vorbis_analysis_wrote(&vd, static_cast<int>(chunk));
-            pos += chunk;
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                while (!eos && ogg_stream_pageout(&os, &og) != 0) {
-                    std::fwrite(og.header, 1, og.header_len, f);
-                    std::fwrite(og.body, 1, og.body_len, f);
-                    if (ogg_page_eos(&og)) eos = true;
-                }
-            }
-        }
-        if (chunk == 0 && !eos) {
-            // Flush whatever is left once the end was signalled.
-            while (ogg_stream_flush(&os, &og) != 0) {
-                std::fwrite(og.header, 1, og.header_len, f);
-                std::fwrite(og.body, 1, og.body_len, f);
-            }
-            eos = true;
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return std::fclose(f) == 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && written;
 }
