@@ -20,8 +20,14 @@ public:
     double z = 0.0;  // height
     double facing = 0.0;
     int hp = 0;
+    int maxHp = 1;  // the heroine's real maximum is maxHp × her HP factor
     const CharState* target = nullptr;
 };
 
 // The heroine: one per dungeon session.
-class Player : public CharState {};
+class Player : public CharState {
+public:
+    // Fullness 0 … MaxFullness; the real cap is MaxFullness × her fullness factor.
+    int Fullness = 1000;
+    int MaxFullness = 1000;
+};
