@@ -77,7 +77,9 @@ void StepEvMoverMotion(EvMover& m) {
         if (m.scale != m.targetScale) {
             m.scaleFactor = std::pow(std::max(m.targetScale, kMinScale) / std::max(m.scale, kMinScale), f);
         }
-    } else if (frame == length) {
+    } else if (m.motionFrame == length) {
+        // The frame counts up to 65535 while "no motion" reads -1: an idle
+        // mover never snaps, however long it rests.
         m.x = m.targetX;
         m.y = m.targetY;
         m.scale = std::max(m.targetScale, kMinScale);
