@@ -10,7 +10,7 @@ build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DPOMURA_SANITIZE=ON -DPOMURA_FUZZ=ON -DPOMURA_TESTS=OFF -DPOMURA_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target script_text_fuzz script_reader_fuzz \
-  archive_fuzz vek-pack
+  archive_fuzz bgm_list_fuzz vek-pack
 
 archive_seeds="$build/seeds/archive_fuzz"
 mkdir -p "$archive_seeds"
@@ -19,12 +19,16 @@ pack="$build/tools/vek-pack/vek-pack"
 "$pack" --compress "$root/gamedata/data" "$archive_seeds/data-packed.vek"
 "$pack" --version 1 "$root/tests/fixtures/script" "$archive_seeds/script-v1.vek"
 "$pack" "$root/tests/fixtures/script" "$archive_seeds/script.vek"
+bgm_seeds="$build/seeds/bgm_list_fuzz"
+mkdir -p "$bgm_seeds"
+cp "$root/gamedata/data/bgm.ddb" "$bgm_seeds/"
 
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in script_text_fuzz script_reader_fuzz archive_fuzz; do
+for harness in script_text_fuzz script_reader_fuzz archive_fuzz bgm_list_fuzz; do
   corpus="$build/corpus/$harness"
   seeds="$root/tests/fixtures/script"
   [ "$harness" = archive_fuzz ] && seeds="$archive_seeds"
+  [ "$harness" = bgm_list_fuzz ] && seeds="$bgm_seeds"
   mkdir -p "$corpus"
   "$build/fuzz/$harness" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
     "$corpus" "$seeds" 2>&1 | tail -n 3
