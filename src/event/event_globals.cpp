@@ -1,3 +1,4 @@
 #include "event/event_globals.h"
 
 char EventFileName[kEventFileNameSize] = {};
+int eventframe = 0;

@@ -5,3 +5,7 @@
 // written "%06d".
 constexpr int kEventFileNameSize = 37;
 extern char EventFileName[kEventFileNameSize];
+
+// Frames the running event has run; -1 asks the runner to start the event
+// named in EventFileName.
+extern int eventframe;
