@@ -11,7 +11,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPOMURA_SANITIZE=ON >/dev
 cmake --build "$build" -j "$jobs"
 "$root/scripts/make-assets.sh" "$build" "$root/gamedata"
 
-# The fuzzers, a short fixed time each (before the tests, so
+# The script language's fuzzers, a short fixed time each (before the tests, so
 # the test summary closes the output).
 "$root/scripts/fuzz.sh" 20
 
