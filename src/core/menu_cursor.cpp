@@ -3,6 +3,9 @@
 #include "core/input_state.h"
 #include "core/sound_objects.h"
 
+#include <algorithm>
+#include <cstdint>
+
 int MenuRepeatVertical = -1;
 int MenuRepeatHorizontal = -1;
 
@@ -36,4 +39,49 @@ bool MoveMenuCursorVertical(int* cursor, int lo, int hi, bool reversed) {
     RequestSoundEffect(&SoundEffectPool[kSeSysSelect], true, kNoSoundPosition);
     MenuRepeatVertical = MenuRepeatVertical == -1 ? 14 : 6;
     return true;
+}
+
+bool MoveMenuCursorHorizontal(int* value, int lo, int hi, int back, int forward, bool wrap, bool zShift) {
+    if (lo > hi || !value) return false;
+    if (MenuRepeatHorizontal > -1) --MenuRepeatHorizontal;
+    const uint32_t backKey = zShift ? BTN_LSHIFT : BTN_LEFT;
+    const uint32_t forwardKey = zShift ? BTN_Z : BTN_RIGHT;
+    int delta = 0;
+    if (Pressed(backKey)) {
+        delta = back;
+    } else if (Pressed(forwardKey)) {
+        delta = forward;
+    } else if (!zShift && MenuRepeatHorizontal <= 0 && Held(backKey)) {
+        delta = back;
+    } else if (!zShift && MenuRepeatHorizontal <= 0 && Held(forwardKey)) {
+        delta = forward;
+    }
+    if (delta == 0) return false;
+    // In 64 bits: a far step or a wide range cannot overflow.
+    const int64_t moved = static_cast<int64_t>(*value) + delta;
+    int64_t result = moved;
+    bool clamped = false;
+    if (moved < lo || moved > hi) {
+        if (wrap) {
+            // One step past an end comes in at the other end; a step longer
+            // than the range goes round as often as it needs.
+            const int64_t span = static_cast<int64_t>(hi) - lo + 1;
+            result = lo + ((moved - lo) % span + span) % span;
+        } else {
+            result = moved < lo ? lo : hi;
+            clamped = true;
+        }
+    }
+    *value = static_cast<int>(result);
+    if (!clamped) RequestSoundEffect(&SoundEffectPool[kSeSysSelect], true, kNoSoundPosition);
+    MenuRepeatHorizontal = MenuRepeatHorizontal == -1 ? 14 : 6;
+    return true;
+}
+
+void ClampScrollToCursor(int* first, const int* cursor, int lines) {
+    if (!first || !cursor) return;
+    int64_t top = *first;
+    if (*cursor >= top + lines) top = static_cast<int64_t>(*cursor) - lines + 1;
+    if (*cursor < top) top = *cursor;
+    *first = static_cast<int>(std::clamp<int64_t>(top, 0, INT32_MAX));
 }

@@ -34,6 +34,11 @@ const ItemRecord* ItemRecordOf(ItemHandle h) {
     return &ItemTable[HandleRecordIndex(h)];
 }
 
+const ItemRecord* LoadedItemRecordOf(ItemHandle h) {
+    if (h < 0 || HandleRecordIndex(h) >= ItemCount) return nullptr;
+    return ItemRecordOf(h);
+}
+
 int ItemIdOf(ItemHandle h) {
     const ItemRecord* r = ItemRecordOf(h);
     return r ? r->id : -1;

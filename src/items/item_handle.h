@@ -18,6 +18,10 @@ inline int HandleRecordIndex(ItemHandle h) { return h / kChargesPerRecord; }
 inline int HandleCharges(ItemHandle h) { return h % kChargesPerRecord; }
 // The record a handle names; null for -1 and for handles beyond the table.
 const ItemRecord* ItemRecordOf(ItemHandle h);
+// The record only when it is one of the ItemCount records loaded from the
+// file; null otherwise. Painters and scripts that must not show an empty
+// record use this one.
+const ItemRecord* LoadedItemRecordOf(ItemHandle h);
 // The item ID of a handle, -1 for none.
 int ItemIdOf(ItemHandle h);
 // Weapons: 3000 … 3999 with the last two digits below 50.

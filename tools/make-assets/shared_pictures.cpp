@@ -26,7 +26,18 @@ void CellFonts(Catalogue& c) {
 
 void InterfaceSet(Catalogue& c) {
     c.Numbered("graphic/F_menubkg/%04d.jpg", 0, 1, 128, 128, S::Backdrop);  // lattice tiles
-    c.Numbered("graphic/F_msg/%04d.png", 1, 11, 16, 16, S::Panel);
+    // The message-frame pieces: corners, edges and the back panel of the
+    // window frame and the label plate, each at the size the frame places it.
+    struct FramePiece {
+        int w, h;
+    };
+    constexpr FramePiece kFramePieces[11] = {{88, 88}, {62, 41}, {20, 9}, {20, 7}, {4, 4},   {4, 4},
+                                             {4, 4},   {16, 16}, {68, 46}, {58, 41}, {16, 16}};
+    for (int i = 0; i < 11; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof path, "graphic/F_msg/%04d.png", i + 1);
+        c.Picture(path, kFramePieces[i].w, kFramePieces[i].h, S::Panel);
+    }
     c.Numbered("graphic/O/cursorstar%02d.jpg", 0, 1, 24, 24);
     c.Numbered("graphic/O/cursorchara%02d.png", 0, 1, 32, 32);
     c.Picture("graphic/O/rarelitystar.png", 12, 12);
