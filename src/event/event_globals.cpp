@@ -2,3 +2,4 @@
 
 char EventFileName[kEventFileNameSize] = {};
 int eventframe = 0;
+EventSystem* CurrentEventSystem = nullptr;

@@ -6,6 +6,8 @@
 #include "core/system_state.h"
 #include "dungeon/session.h"
 #include "event/event_globals.h"
+#include "event/event_system.h"
+#include "event/message_window.h"
 #include "items/equipment.h"
 #include "items/item_lists.h"
 #include "items/item_table.h"
@@ -34,6 +36,22 @@ int Held(int index) {
     return std::clamp(index, 0, Size - 1);
 }
 
+// Event picture `index` (held to the twelve) while the event system exists.
+const EvPicture* Picture(int index) {
+    if (!CurrentEventSystem) return nullptr;
+    return &CurrentEventSystem->pictures[std::clamp(index, 0, kEvPictureCount - 1)];
+}
+
+// The flip flags count only for the states that show an image or an effect.
+int FlipX(const EvPicture& p) {
+    const int s = p.state;
+    return s == 1 || s == 2 || s == 6 || s == 7 || s >= 128 ? p.content.flipH : 0;
+}
+int FlipY(const EvPicture& p) {
+    const int s = p.state;
+    return s == 1 || s == 2 || s == 6 || s == 7 ? p.content.flipV : 0;
+}
+
 int ItemsHeld(int id) {
     const ItemHandle h = FindItemHandleById(ItemTable, id);
     if (h == -1) return 0;
@@ -51,6 +69,7 @@ constexpr Variable kVariables[] = {
     {"GameArea", [](EvalValue& v, int) { return Int(v, GameArea); }},
     {"GameFloor", [](EvalValue& v, int) { return Int(v, GameFloor); }},
     {"preField", [](EvalValue& v, int) { return Int(v, preField); }},
+    {"Msg.time", [](EvalValue& v, int) { return Int(v, MessageWindow.messageTimer); }},
     {"pr.ex", [](EvalValue& v, int) { return Heroine() && Int(v, Heroine()->state); }},
     {"pr.x", [](EvalValue& v, int) { return Heroine() && Real(v, Heroine()->x); }},
     {"pr.y", [](EvalValue& v, int) { return Heroine() && Real(v, Heroine()->y); }},
@@ -82,6 +101,11 @@ constexpr Variable kVariables[] = {
     {"itemid", [](EvalValue& v, int i) { return Int(v, FindItemHandleById(ItemTable, i)); }},
     {"itemhave", [](EvalValue& v, int i) { return Int(v, ItemsHeld(i)); }},
     {"money", [](EvalValue& v, int) { return Int(v, CurrentSession ? DungeonMoney : HomeMoney); }},
+    {"evpic.ex", [](EvalValue& v, int i) { return Picture(i) && Int(v, Picture(i)->state); }},
+    {"evpic.x", [](EvalValue& v, int i) { return Picture(i) && Int(v, Picture(i)->x); }},
+    {"evpic.y", [](EvalValue& v, int i) { return Picture(i) && Int(v, Picture(i)->y); }},
+    {"evpic.flipx", [](EvalValue& v, int i) { return Picture(i) && Int(v, FlipX(*Picture(i))); }},
+    {"evpic.flipy", [](EvalValue& v, int i) { return Picture(i) && Int(v, FlipY(*Picture(i))); }},
     {"Timer1", [](EvalValue& v, int) { return Int(v, Timer1); }},
 };
 }  // namespace

@@ -5,6 +5,8 @@
 #include "core/system_state.h"
 #include "dungeon/session.h"
 #include "event/event_globals.h"
+#include "event/event_system.h"
+#include "event/message_window.h"
 #include "items/item_fixture.h"
 #include "script/script_reader.h"
 #include "support/temp_game_folder.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -29,6 +32,8 @@ protected:
         HomeMoney = DungeonMoney = 0;
     }
     void TearDown() override {
+        CurrentEventSystem = nullptr;
+        ResetMessageWindow();
         EvalListenerSlots[3] = nullptr;
         CurrentSession = nullptr;
         testing_items::ClearItemState();
@@ -160,4 +165,38 @@ TEST_F(GlobalVariablesTest, TheHeroineIsReadOnlyInADungeon) {
     EXPECT_EQ(EvalInt("SRoomFlag"), 6);
     session_.characters[0] = nullptr;  // a session without its heroine answers nothing
     EXPECT_EQ(EvalInt("pr.ex+2"), 2);
+}
+
+TEST_F(GlobalVariablesTest, MessageTimerAndEventPictures) {
+    MessageWindow.messageTimer = 10000;
+    EXPECT_EQ(EvalInt("Msg.time"), 10000);
+    EXPECT_EQ(EvalInt("msg.TIME-1"), 9999);
+
+    // Without the event system the picture names are not answered.
+    EXPECT_EQ(EvalInt("evpic.x+2"), 2);
+    auto events = std::make_unique<EventSystem>();
+    CurrentEventSystem = events.get();
+    EvPicture& p = events->pictures[3];
+    p.state = kPicImage;
+    p.x = 120;
+    p.y = 64;
+    p.content.flipH = 1;
+    p.content.flipV = 1;
+    EXPECT_EQ(EvalInt("evpic.ex[3]"), kPicImage);
+    EXPECT_EQ(EvalInt("evpic.x[3]+2"), 122);
+    EXPECT_EQ(EvalInt("evpic.y[3]"), 64);
+    EXPECT_EQ(EvalInt("evpic.flipx[3]"), 1);
+    EXPECT_EQ(EvalInt("evpic.flipy[3]"), 1);
+    EXPECT_EQ(EvalInt("evpic.ex[0]"), 0);
+    // The flags count only for the states that can be mirrored.
+    p.state = kPicFill;
+    EXPECT_EQ(EvalInt("evpic.flipx[3]"), 0);
+    EXPECT_EQ(EvalInt("evpic.flipy[3]"), 0);
+    p.state = kPicHeart;
+    EXPECT_EQ(EvalInt("evpic.flipx[3]"), 1);
+    EXPECT_EQ(EvalInt("evpic.flipy[3]"), 0);
+    // Indexes past the twelve read the last picture.
+    events->pictures[11].x = 7;
+    EXPECT_EQ(EvalInt("evpic.x[12]"), 7);
+    EXPECT_EQ(EvalInt("evpic.x[99999]"), 7);
 }
