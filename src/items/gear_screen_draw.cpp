@@ -25,7 +25,10 @@ constexpr int kBlendNone = 0;
 constexpr int kBlendAlpha = 1;
 constexpr int kFadeFrames = 40;
 constexpr int kTabNameStride = 7;
-constexpr char kTabNames[kGearTabCount][kTabNameStride] = {"消費", "リング", "素材"};
+// "消費", "リング", "素材" in Shift-JIS, written out so that the array's
+// size holds whatever the compiler's execution character set.
+constexpr char kTabNames[kGearTabCount][kTabNameStride] = {
+    "\x8F\xC1\x94\xEF", "\x83\x8A\x83\x93\x83\x4F", "\x91\x66\x8D\xDE"};
 constexpr int kMaxMarks = kRingCarryCount;
 
 int I(double v) { return TruncToInt(v); }
