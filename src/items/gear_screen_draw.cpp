@@ -60,8 +60,7 @@ void DrawText(double x, double y, const char* text, int font) {
 void DrawWornRings(const GearView& v, double x, double yr) {
     DrawWindowFrame(I(x + 632), I(yr), 55, 173, 255);
     DrawText(x + 642, yr + 280, "Zで装着、左シフトで外す", SmallFont);
-    if (!v.ringList) return;
-    const int n = std::clamp(v.ringCount, 0, kMaxMarks);
+    const int n = v.RingPlaces();
     double line = yr + 32;
     for (int i = 0; i < n; ++i) {
         const ItemRecord* r = ItemRecordOf(v.ringList[i]);
@@ -103,7 +102,7 @@ void DrawGearScreen(const GearView& v, const int* clock) {
     int marks[kMaxMarks];
     int markCount = 0;
     if (page == 0) markCount = MarkLines(v.tabs[0], v.tabCount[0], GearSlots, kGearSlotCount, marks);
-    if (page == 1 && v.ringList) markCount = MarkLines(v.tabs[1], v.tabCount[1], v.ringList, v.ringCount, marks);
+    if (page == 1) markCount = MarkLines(v.tabs[1], v.tabCount[1], v.ringList, v.RingPlaces(), marks);
 
     for (int t = 0; t < kGearTabCount; ++t) {
         const int yt = I(v.pageScroll) + 348 * t;

@@ -9,7 +9,6 @@
 #include "event/message_window.h"
 #include "items/equipment.h"
 #include "items/gear_view.h"
-#include "town/ring_carry_list.h"
 
 #include <algorithm>
 
@@ -30,11 +29,6 @@ const ItemSlot* EntryAtCursor(const GearView& v, int p) {
     const int c = v.cursor[p];
     if (c < 0 || c >= v.tabCount[p] || v.tabs[p][c].handle == -1) return nullptr;
     return &v.tabs[p][c];
-}
-
-// The ring places the view may use: never more than its list holds.
-int RingPlaces(const ItemHandle* list, int count) {
-    return std::clamp(count, 0, list == RingSlots ? kRingSlotCount : kRingCarryCount);
 }
 
 // The worn-copies target of the gear and ring pages: a new left Shift takes
@@ -91,13 +85,14 @@ void GearPageActions(const GearView& v) {
 void RingsChanged(GearView& v) {
     if (!CurrentSession) return;
     RecalcPlayerStats(PlayerStatBlock, CurrentSession, false);
-    v.ringCount = RingPlaces(v.ringList, PlayerStatBlock.RingSlotCount);
+    v.ringCount = PlayerStatBlock.RingSlotCount;
+    v.ringCount = v.RingPlaces();
 }
 
 void RingPageActions(GearView& v) {
     if (!v.ringList || (!Down(BTN_LSHIFT) && !Down(BTN_Z))) return;
     ItemHandle* places = v.ringList;
-    const int n = RingPlaces(places, v.ringCount);
+    const int n = v.RingPlaces();
     if (const ItemSlot* entry = EntryAtCursor(v, 1)) {
         const ItemHandle h = entry->handle;
         const int worn = CountIntInArray(places, n, h);
@@ -115,7 +110,7 @@ void RingPageActions(GearView& v) {
         }
     }
     if (ButtonHoldCounters.LShift == kHoldToClear) {
-        std::fill(places, places + RingPlaces(places, v.ringCount), -1);
+        std::fill(places, places + v.RingPlaces(), -1);
         RingsChanged(v);
         Request(kSeSysEnter);
     }

@@ -46,8 +46,9 @@ GearView::GearView() { bag = CurrentSession ? DungeonBag : HomeInventory; }
 void GearView::Prepare() {
     if (CurrentSession) {
         RecalcPlayerStats(PlayerStatBlock, CurrentSession, true);
-        ringCount = std::clamp(PlayerStatBlock.RingSlotCount, 0, kRingSlotCount);
         ringList = RingSlots;
+        ringCount = PlayerStatBlock.RingSlotCount;
+        ringCount = RingPlaces();
         ItemHandle before[kGearSlotCount];
         std::copy(std::begin(GearSlots), std::end(GearSlots), before);
         ChargeQuickUses();
@@ -64,6 +65,11 @@ void GearView::Prepare() {
     frame = 0;
     ClearMenuMessage();
     Build();
+}
+
+int GearView::RingPlaces() const {
+    if (!ringList) return 0;
+    return std::clamp(ringCount, 0, ringList == RingSlots ? kRingSlotCount : kRingCarryCount);
 }
 
 void GearView::Build() {

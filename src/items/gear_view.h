@@ -31,6 +31,9 @@ struct GearView {
     // When the gear items were merged into the bag for the view, takes each
     // one out of DungeonBag again.
     void UnmergeGear();
+    // ringCount held to what ringList holds: 5 ring slots, 10 carried rings,
+    // none without a list.
+    int RingPlaces() const;
 
     double pageScroll = -1980.0;  // eases towards 30 - 348 × the tab in view
     int tab = 0;                  // cursor of the tab selection

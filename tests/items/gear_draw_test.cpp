@@ -105,6 +105,9 @@ TEST_F(GearDrawTest, WornRingsBesideTheRingsPage) {
     EXPECT_EQ(PixelAt(-175 + 660 + 5, yr + 32 + 5), kRingColour);       // first line
     EXPECT_EQ(PixelAt(-175 + 660 + 5, yr + 32 + 21 + 5), kRingColour);  // second
     EXPECT_NE(PixelAt(-175 + 660 + 5, yr + 32 + 42 + 5), kRingColour);  // the third has no icon
+    view_->ringCount = 400;  // held to the ten carried rings
+    Draw(0);
+    EXPECT_EQ(PixelAt(-175 + 660 + 5, yr + 32 + 5), kRingColour);
     view_->openAmount[1] = 1;  // not yet out
     Draw(0);
     EXPECT_NE(PixelAt(-175 + 660 + 5, yr + 32 + 5), kRingColour);

@@ -382,6 +382,27 @@ TEST_F(GearPrepareTest, PreparingRebuildsAndHoldsTheStats) {
     EXPECT_EQ(PlayerStatBlock.HpFactor, 0.5);
 }
 
+TEST_F(GearScreenTest, RingPlacesNeverPassTheirList) {
+    GearView v;
+    EXPECT_EQ(v.RingPlaces(), 0);  // no list yet
+    v.ringCount = 40;
+    v.ringList = RingSlots;
+    EXPECT_EQ(v.RingPlaces(), kRingSlotCount);
+    v.ringList = RingCarryList;
+    EXPECT_EQ(v.RingPlaces(), kRingCarryCount);
+    v.ringCount = -3;
+    EXPECT_EQ(v.RingPlaces(), 0);
+    // A count too large for the ring slots clears only the slots.
+    EnterDungeon();
+    AddToSlotList(DungeonBag, kBagSize, H(kDamageRing), 1);
+    OpenPage(1);
+    view_->ringCount = 40;
+    std::fill(std::begin(RingSlots), std::end(RingSlots), H(kDeployRing));
+    for (int held = 1; held <= 50; ++held) Frame({KEY_LSHIFT});
+    EXPECT_EQ(std::vector<int>(RingSlots, RingSlots + kRingSlotCount), std::vector<int>(kRingSlotCount, -1));
+    EXPECT_EQ(view_->ringCount, 3);  // the rebuild gave it the worn count again
+}
+
 TEST_F(GearScreenTest, ViewSetUpAndUnmerging) {
     GearView town;
     EXPECT_EQ(town.bag, HomeInventory);
