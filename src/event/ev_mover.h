@@ -25,6 +25,11 @@ constexpr int kEvMaxFrames = 32767;
 
 class EvMover {
 public:
+    EvMover() = default;
+    // Movers copy whole: menus keep a copy of the message window, and the
+    // picture commands copy pictures.
+    EvMover(const EvMover&) = default;
+    EvMover& operator=(const EvMover&) = default;
     virtual ~EvMover() = default;
     // Shown at all (a picture with a state, a window that is open).
     virtual bool IsVisible() const = 0;

@@ -101,12 +101,15 @@ private:
         switch (c1) {
             case 'D':
                 if (c2 != 'F') return false;
-                colour_ = StandardColours.White;
+                colour_ = draw_ ? StandardColours.White : 0;
                 effect_ = 0;
                 size_ = 0;
                 return true;
             case 'C':
-                colour_ = c2 == 'R' ? TextColour(((SceneFrameCount / 4 + count_) % 7) + 1) : TextColour(c2 - '0');
+                // (The typing walk alone makes no kit call at all.)
+                if (draw_) {
+                    colour_ = c2 == 'R' ? TextColour(((SceneFrameCount / 4 + count_) % 7) + 1) : TextColour(c2 - '0');
+                }
                 return true;
             case 'W':
                 if (IsDigit(c2)) time_ += (c2 == '0' ? 10 : c2 - '0') * 10240LL;

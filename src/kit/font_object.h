@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,11 @@ public:
     // The text as a picture: 0xAARRGGBB with alpha as coverage, the edge
     // included; its top-left lies `Margin()` pixels up and left of the pen.
     KitSurface Render(std::string_view sjis, uint32_t colour, uint32_t edgeColour);
+    // The same picture for a short text (at most kCachedTextBytes bytes: the
+    // message window draws its text a character at a time, every frame),
+    // kept from one call to the next. Valid until the next call.
+    const KitSurface& RenderShort(std::string_view sjis, uint32_t colour, uint32_t edgeColour);
+    static constexpr size_t kCachedTextBytes = 4;
     int Margin() const { return style_.edged ? style_.edgeSize : 0; }
 
 private:
@@ -56,5 +62,9 @@ private:
     FontStyle style_;
     int lineHeight_;
     std::unordered_map<char32_t, GlyphMask> glyphs_;
+    // Short texts already rendered, by text, colour and edge colour; emptied
+    // when it reaches kMaxCachedTexts.
+    std::unordered_map<std::string, KitSurface> rendered_;
+    static constexpr size_t kMaxCachedTexts = 2048;
 };
 }  // namespace kit::detail

@@ -71,4 +71,17 @@ KitSurface KitFont::Render(std::string_view sjis, uint32_t colour, uint32_t edge
     for (size_t i = 0; i < cover.size(); ++i) out.pixels[i] = Compose(cover[i], edge[i], colour, edgeColour);
     return out;
 }
+const KitSurface& KitFont::RenderShort(std::string_view sjis, uint32_t colour, uint32_t edgeColour) {
+    std::string key(sjis.substr(0, kCachedTextBytes));
+    key.push_back('\0');
+    for (uint32_t c : {colour, edgeColour}) {
+        for (int shift = 0; shift < 32; shift += 8) key.push_back(static_cast<char>(c >> shift));
+    }
+    auto it = rendered_.find(key);
+    if (it == rendered_.end()) {
+        if (rendered_.size() >= kMaxCachedTexts) rendered_.clear();
+        it = rendered_.emplace(std::move(key), Render(sjis.substr(0, kCachedTextBytes), colour, edgeColour)).first;
+    }
+    return it->second;
+}
 }  // namespace kit::detail

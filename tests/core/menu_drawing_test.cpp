@@ -257,3 +257,37 @@ TEST_F(MenuDrawingTest, ItemEntryShowsChargesAndTheFreeUseMark) {
     DrawItemEntry(wand - 40, 100, 100, true, false);
     EXPECT_EQ(PixelAt(100, 100), (Rgb{0, 0, 0}));
 }
+
+TEST_F(MenuDrawingTest, MarkedEntriesAndRingIcons) {
+    ItemSlot slots[2] = {{PutItem(0, 100), 3}, {PutItem(1, 10005), 1}};
+    ItemTable[1].ringIcon = 4;
+    const int marked[] = {1};
+    const int x = 20, y = 0, width = 300;
+    DrawItemList(slots, 0, 12, 2, -1, x, y, 255, marked, 1, width);
+    const Rgb blue{70, 100, 200};
+    const int line0 = y + 32, line1 = y + 53;
+    EXPECT_EQ(CountColour(0, line0, 640, line0 + 20, blue), 0);
+    EXPECT_GT(CountColour(x + 52 + 14, line1, x + 52 + 120, line1 + 20, blue), 5);  // the name's edge
+    EXPECT_GT(CountColour(x + 52, line1, x + 52 + 10, line1 + 18, blue), 2);        // the "E"
+    // The ring icon with its corner at (x − 4, ly), the item icon half size at (x + 7, ly + 11).
+    EXPECT_EQ(PixelAt(x + 52 - 4, line1), kRingColour);
+    EXPECT_EQ(PixelAt(x + 52 - 5, line1), (Rgb{0, 0, 0}));
+    EXPECT_EQ(PixelAt(x + 52 + 7 - 6, line0 + 11 - 6), kIconColour);
+    EXPECT_EQ(PixelAt(x + 52 + 7 - 7, line0 + 11 - 7), (Rgb{0, 0, 0}));
+}
+
+TEST_F(MenuDrawingTest, MoneyBoxShowsTheMoneyOnAPlate) {
+    MoneyShown = 1234;
+    WhiteBackground();
+    DrawMoneyBox(300, 200, 1.0);
+    // The score plate's corner at (x − 30, y − 9), drawn last.
+    EXPECT_EQ(PixelAt(270, 191), (Rgb{30, 60, 90}));
+    EXPECT_EQ(PixelAt(269, 191), PieceColour(8));
+    // A closed box leaves the screen as it was.
+    ClearDrawTarget();
+    WhiteBackground();
+    DrawMoneyBox(300, 200, 0.0);
+    EXPECT_EQ(LitIn(0, 0, 640, 480), 640 * 480);
+    EXPECT_EQ(CountColour(0, 0, 640, 480, {255, 255, 255}), 640 * 480);
+    MoneyShown = 0;
+}

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -209,3 +210,27 @@ TEST_F(FontTest, DefaultFontDraws) {
     EXPECT_TRUE(FindInk().Any());
 }
 }  // namespace
+
+TEST_F(FontTest, ShortTextsKeptFromCallToCallDrawTheSamePixels) {
+    const int font = CreateFontToHandle(nullptr, 14, -1, kFontEdged);
+    ASSERT_GT(font, 0);
+    // "あい" (4 bytes) is kept; "あい " (5 bytes, a blank at the end) is not.
+    DrawStringWithFont(10, 10, "あい ", kRed, font, 0x0000FF);
+    const std::vector<uint32_t> uncached = kit::BackBuffer().pixels;
+    for (int round = 0; round < 3; ++round) {
+        ClearDrawTarget();
+        DrawStringWithFont(10, 10, "あい", round == 1 ? kWhite : kRed, font, 0x0000FF);
+        if (round != 1) EXPECT_TRUE(kit::BackBuffer().pixels == uncached) << round;
+    }
+    // The kept pictures are per colour, edge and font.
+    ClearDrawTarget();
+    DrawStringWithFont(10, 10, "あい", kRed, font, 0x00FF00);
+    EXPECT_FALSE(kit::BackBuffer().pixels == uncached);
+    for (int i = 0; i < 3000; ++i) {
+        const char text[3] = {static_cast<char>('A' + i % 26), static_cast<char>('a' + i / 26 % 26), '\0'};
+        DrawStringWithFont(0, 0, text, static_cast<uint32_t>(i), font, 0);
+    }
+    ClearDrawTarget();
+    DrawStringWithFont(10, 10, "あい", kRed, font, 0x0000FF);
+    EXPECT_TRUE(kit::BackBuffer().pixels == uncached);
+}
