@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
+#include <exception>
 
 namespace {
 std::string StoredName(const char* name) {
@@ -29,7 +29,7 @@ void EvResourceCache::Init(int n) {
     try {
         entries_.resize(static_cast<size_t>(n));
         capacity_ = n;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // bad_alloc or length_error: no cache at all
         entries_.clear();
     }
 }

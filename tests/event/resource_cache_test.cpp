@@ -135,6 +135,9 @@ TEST_F(ResourceCacheTest, RefusalsAndEmptyLookUps) {
     EXPECT_EQ(c.ClearFrom(RecordRelease, 0), 0);
     c.Init(0);
     EXPECT_EQ(c.Insert(1, "a"), -1);
+    c.Init(-3);
+    EXPECT_EQ(c.capacity(), 0);
+    EXPECT_EQ(c.Insert(1, "a"), -1);
     c.Init(2);
     EXPECT_EQ(c.Insert(1, ""), -1);
     EXPECT_EQ(c.Insert(1, nullptr), -1);
