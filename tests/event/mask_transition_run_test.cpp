@@ -275,23 +275,28 @@ TEST_F(MaskTransitionTest, ReducedEffectsStoreTheKindAndDrawNoMask) {
 }
 
 TEST_F(MaskTransitionTest, TwoTransitionsShareOneMaskScreen) {
+    // A marker in the plane tells whether the kit's mask screen was started
+    // again (starting clears it) or ended (the plane goes).
+    auto marked = [] { return MaskScreenExists() && kit::detail::GetMaskPlane().cells[0] == 1; };
     ASSERT_TRUE(Start(0, "PIC_MASKFADE 0 1 SQUAREI"));
     EXPECT_EQ(MaskScreenUsers, 1);
     ASSERT_TRUE(MaskScreenExists());
+    ClearMaskScreen(1);
     ASSERT_TRUE(Start(1, "PIC_MASKFADE 1 12 SQUAREI"));
     EXPECT_EQ(MaskScreenUsers, 2);
+    EXPECT_TRUE(marked());
     // A second start on a running record takes no second use.
     TokenizeLine("PIC_MASKFADE 1 12 CIRCLEI", " ");
     ASSERT_TRUE(BeginMaskTransition(events->pictures[1].transition));
     EXPECT_EQ(MaskScreenUsers, 2);
     TokenizeLine("PIC_MASKFADE 1 12 SQUAREI", " ");
     ASSERT_TRUE(BeginMaskTransition(events->pictures[1].transition));
-    ClearMaskScreen(1);  // a marker: a restarted mask screen would be cleared
     EventFileName[0] = 'x';  // an event is pending: the masks stay loaded
     EXPECT_EQ(FrameOfEndRequest(1), 10);
+    ClearMaskScreen(1);
     UpdateEvPicture(events->pictures[1]);
     EXPECT_EQ(MaskScreenUsers, 1);
-    ASSERT_TRUE(MaskScreenExists());
+    EXPECT_TRUE(marked());
     EXPECT_NE(TransitionMaskSets.square[0], -1);
     EXPECT_EQ(FrameOfEndRequest(0), 25);
     UpdateEvPicture(events->pictures[0]);
