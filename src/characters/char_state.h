@@ -1,6 +1,11 @@
 // The base of every character in the dungeon: the heroine and the enemies.
 #pragma once
 
+#include <cstdint>
+
+constexpr int kStatusTimerCount = 16;
+constexpr int kStatusCurse = 6;
+
 class CharState {
 public:
     virtual ~CharState() = default;
@@ -15,12 +20,20 @@ public:
     // Angle in turns toward the aim point, or the facing without a target.
     virtual double GetAimAngle(double spread) const;
 
+    int state = 0;   // behaviour state; scripts read the heroine's as "pr.ex"
     double x = 0.0;  // position in cells
     double y = 0.0;
     double z = 0.0;  // height
     double facing = 0.0;
     int hp = 0;
+    // Running status timers are 0 or more; -1 idle (6 is the curse).
+    int statusTimers[kStatusTimerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     const CharState* target = nullptr;
+    uint8_t hyper = 0;  // 1 in hyper mode
+    // The small room the character stands in, and its flag.
+    int sRoomFlag = 0;
+    int nowSRoomX = 0;
+    int nowSRoomY = 0;
 };
 
 // The heroine: one per dungeon session.

@@ -3,6 +3,7 @@
 #include "core/bgm.h"
 #include "core/game_state.h"
 #include "core/loading_view.h"
+#include "core/player_sprites.h"
 #include "core/sound_names.h"
 #include "core/sound_objects.h"
 #include "kit/sound.h"
@@ -104,6 +105,7 @@ void ReleaseSoundTable() {
         handle = -1;
     }
     for (auto*& object : SoundObjectTable) {
+        if (object && object == PlayerKoSound) PlayerKoSound = nullptr;
         delete object;
         object = nullptr;
     }

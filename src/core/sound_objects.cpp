@@ -77,3 +77,13 @@ StActiveSound::StActiveSound(const char* folder, const char* name, int* volumeVa
 }
 
 StActiveSound::~StActiveSound() { DeleteSoundHandle(handle, 0); }
+
+bool RegisterSoundObject(StActiveSound* object) {
+    for (auto*& slot : SoundObjectTable) {
+        if (!slot) {
+            slot = object;
+            return true;
+        }
+    }
+    return false;
+}

@@ -36,13 +36,20 @@ constexpr int kVoiceSlotCount = 20;
 constexpr int kSoundObjectTableSize = 110;
 
 // Pool indexes that other code names.
-enum : int { kSeSysEnter = 1, kSeSysSelect = 2, kSeSysCancel = 3, kSeSysBoo = 5, kSeGettingCoin = 9 };
+enum : int {
+    kSeSysEnter = 1, kSeSysSelect = 2, kSeSysCancel = 3, kSeSysBoo = 5, kSeItemGear = 7, kSeGettingCoin = 9
+};
 
 extern StSound SoundEffectPool[kSoundEffectPoolSize];
 extern StSound MessageBlipPool[kMessageBlipPoolSize];
 extern StSound VoiceClipPool[kVoiceClipPoolSize];
 extern int VoiceSlots[kVoiceSlotCount];
 extern StActiveSound* SoundObjectTable[kSoundObjectTableSize];
+
+// Puts a sound object into the first free entry of SoundObjectTable, which
+// then plays its requests and releases it with the others; false when the
+// table is full (the caller keeps the object).
+bool RegisterSoundObject(StActiveSound* object);
 
 // Records a request (or, without `request`, only moves the source) of a sound
 // for the end of this frame.

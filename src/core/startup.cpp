@@ -11,6 +11,7 @@
 #include "core/startup_data.h"
 #include "core/system_state.h"
 #include "dungeon/session.h"
+#include "event/global_variables.h"
 #include "files/archive_format.h"
 #include "files/archive_set.h"
 #include "files/archive_settings.h"
@@ -26,6 +27,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 // The packer (tools/vek-pack) defaults to the same key string.
@@ -98,6 +100,8 @@ int GameMain() {
     SetDrawTargetScreen(-2);
     BuildSinCosTable();
     for (auto& slot : EvalListenerSlots) slot = nullptr;
+    const auto globalVariables = std::make_unique<GlobalVariableProvider>();
+    EvalListenerSlots[3] = globalVariables.get();
     for (int& p : GameParams) p = 0;
     LoadGameParams();
     LoadWatchSwitch();
@@ -107,6 +111,7 @@ int GameMain() {
         std::fputs("data missing: data/item.ddb\n", stderr);
         EndKit();
         ReleaseArchiveCache();
+        EvalListenerSlots[3] = nullptr;
         return 1;
     }
     SeedRandom();

@@ -1,3 +1,5 @@
 #include "event/event_globals.h"
 
 char EventFileName[kEventFileNameSize] = {};
+int eventframe = 0;
+EventSystem* CurrentEventSystem = nullptr;

@@ -4,6 +4,8 @@
 
 #include "items/item_handle.h"
 
+#include <cstdint>
+
 constexpr int kGearSlotCount = 3;
 constexpr int kRingSlotCount = 5;
 
@@ -11,3 +13,8 @@ constexpr int kRingSlotCount = 5;
 extern ItemHandle GearSlots[kGearSlotCount];
 // Worn rings; -1 empty.
 extern ItemHandle RingSlots[kRingSlotCount];
+
+// Gear-item uses not charged yet, parallel to the heroine's own magic
+// objects: (uses - 1) × 8 + gear slot (0 … 2), -1 empty.
+constexpr int kQuickUseLogSize = 16;
+extern int8_t QuickUseLog[kQuickUseLogSize];

@@ -20,7 +20,8 @@ protected:
         HeadlessKitTest::SetUp();
         BgmVolume = 255;
         for (const char* piece : {"a", "b", "once"}) folder_.Write(std::string("bgm/") + piece + ".ogg", MusicBytes());
-        folder_.Write("data/bgm.ddb", "// pieces\nonce 0 -1\nOnce Only\nb 0 1000\nSecond Piece\n");
+        // Entries of seven lines: name flag loop, title, five comment lines.
+        folder_.Write("data/bgm.ddb", "// pieces\nonce 0 -1\nOnce Only\n\n\n\n\n\nb 0 1000\nSecond Piece\n\n\n\n\n\n");
         ResetBgmChannels();
         ResetBgmRequestState(false);
     }

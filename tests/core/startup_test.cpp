@@ -2,6 +2,7 @@
 #include "core/startup.h"
 #include "kit/folders.h"
 #include "kit/testing.h"
+#include "script/eval.h"
 #include "support/headless.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,21 @@ protected:
 
 TEST_F(StartupTest, GameRunsUntilTheWindowClosesAndEndsWithZero) {
     int frames = 0;
+    int gfb7 = 0;
     kit::testing::SetMessagePumpHook([&](int call) {
         frames = call;
+        if (call == 20) {
+            // Scripts read the game's state through the global provider in slot 3.
+            GFB[7] = 1;
+            gfb7 = EvalInt("GFB[7]*5");
+            GFB[7] = 0;
+        }
         if (call == 30) kit::testing::RequestClose();
     });
     EXPECT_EQ(GameMain(), 0);
     EXPECT_EQ(frames, 30);
+    EXPECT_EQ(gfb7, 5);
+    EXPECT_EQ(EvalListenerSlots[3], nullptr);
     EXPECT_EQ(SceneSelect, -1);
     // The Shift-JIS title reaches the window as UTF-8.
     const char8_t* utf8 = u8"ぽむらでぃす！体験版 v1.21";
