@@ -6,6 +6,7 @@
 #include "kit/surface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -92,11 +93,24 @@ int TileMaskHandle(int x1, int y1, int x2, int y2, int mask) {
     if (!m || !GetMaskPlane().exists || m->w <= 0 || m->h <= 0) return -1;
     const int left = std::min(x1, x2), top = std::min(y1, y2);
     const int right = std::max(x1, x2), bottom = std::max(y1, y2);
+    const int xStart = std::max(left, 0), xEnd = std::min(right, kit::kScreenWidth);
+    if (xStart >= xEnd) return 0;
+    // Every row is the mask row repeated from the rectangle's left edge:
+    // copied in runs, the first one from the phase where the clipped row starts.
+    const int phase = static_cast<int>((static_cast<long long>(xStart) - left) % m->w);
     for (int py = std::max(top, 0); py < std::min(bottom, kit::kScreenHeight); ++py) {
-        uint8_t* row = PlaneRow(py);
         const int my = static_cast<int>((static_cast<long long>(py) - top) % m->h);
-        for (int px = std::max(left, 0); px < std::min(right, kit::kScreenWidth); ++px)
-            row[px] = m->At(static_cast<int>((static_cast<long long>(px) - left) % m->w), my);
+        const uint8_t* source = m->cells.data() + static_cast<size_t>(my) * m->w;
+        uint8_t* out = PlaneRow(py) + xStart;
+        int remaining = xEnd - xStart;
+        int from = phase;
+        while (remaining > 0) {
+            const int run = std::min(m->w - from, remaining);
+            std::memcpy(out, source + from, static_cast<size_t>(run));
+            out += run;
+            remaining -= run;
+            from = 0;
+        }
     }
     return 0;
 }

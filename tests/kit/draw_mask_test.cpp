@@ -113,6 +113,35 @@ TEST_F(MaskTest, TilingRepeatsFromTheRectangleCorner) {
     EXPECT_EQ(DeleteMaskHandle(mask), -1);
     EXPECT_EQ(TileMaskHandle(0, 0, 4, 4, mask), -1);
 }
+
+TEST_F(MaskTest, TilingClipsAtTheEdgesKeepingThePhase) {
+    // A 3 × 2 mask: each plane cell holds the mask cell at its offset from
+    // the rectangle's corner, modulo the mask's size, wherever the rectangle
+    // is clipped (corners given in either order).
+    WriteMask("p.png", 3, 2, "#..##.");
+    const int mask = LoadMaskImage("graphic\\Mask\\p.png");
+    const char* pattern = "#..##.";
+    struct Rect {
+        int x1, y1, x2, y2;
+    };
+    for (const Rect& r : {Rect{-7, -5, 20, 9}, Rect{630, 470, 700, 500}, Rect{15, 12, 2, 1}, Rect{-4, 300, 645, 303}}) {
+        StartMaskScreen();
+        ClearMaskScreen(0);
+        TileMaskHandle(r.x1, r.y1, r.x2, r.y2, mask);
+        ClearDrawTarget();
+        Fill();
+        const int left = std::min(r.x1, r.x2), top = std::min(r.y1, r.y2);
+        const int right = std::max(r.x1, r.x2), bottom = std::max(r.y1, r.y2);
+        for (int y = std::max(top - 1, 0); y < std::min(bottom + 1, 480); ++y) {
+            for (int x = std::max(left - 1, 0); x < std::min(right + 1, 640); ++x) {
+                const bool inside = x >= left && x < right && y >= top && y < bottom;
+                const bool blocks = inside && pattern[((y - top) % 2) * 3 + (x - left) % 3] == '#';
+                ASSERT_EQ(BackPixel(x, y), blocks ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+            }
+        }
+        EndMaskScreen();
+    }
+}
 }  // namespace
 
 namespace {
