@@ -26,6 +26,7 @@ public:
     double z = 0.0;  // height
     double facing = 0.0;
     int hp = 0;
+    int maxHp = 1;  // the heroine's real maximum is maxHp × her HP factor
     // Running status timers are 0 or more; -1 idle (6 is the curse).
     int statusTimers[kStatusTimerCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     const CharState* target = nullptr;
@@ -37,4 +38,9 @@ public:
 };
 
 // The heroine: one per dungeon session.
-class Player : public CharState {};
+class Player : public CharState {
+public:
+    // Fullness 0 … MaxFullness; the real cap is MaxFullness × her fullness factor.
+    int Fullness = 1000;
+    int MaxFullness = 1000;
+};

@@ -1,3 +1,63 @@
 #include "characters/player_stats.h"
 
-PlayerStats PlayerStatBlock;
+#include "characters/char_state.h"
+#include "core/game_state.h"
+#include "core/rounding.h"
+#include "dungeon/session.h"
+#include "items/equipment.h"
+#include "items/gear_effects.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+uint8_t ScaledByte(uint8_t value, double factor) { return static_cast<uint8_t>(value * factor); }
+
+// The worn rings, then the gear, in slot order.
+void ApplyWornGear(PlayerStats& block) {
+    const int worn = std::clamp(block.RingSlotCount, 0, kRingSlotCount);
+    for (int i = 0; i < worn; ++i) ApplyGearEffect(RingSlots[i], block);
+    for (const ItemHandle h : GearSlots) ApplyGearEffect(h, block);
+}
+}  // namespace
+
+PlayerStats PlayerStatBlock = [] {
+    PlayerStats block;
+    ResetPlayerStatBlock(block);
+    return block;
+}();
+
+void InitPlayerStatBlock(PlayerStats& block, const DungeonSession* session) {
+    (void)session;  // the floor's hunger rate joins here with the floor settings
+    const int owner = block.ownerId;
+    block = PlayerStats{};
+    block.ownerId = owner;
+    const bool morine = NOWCHARACTER == MORINE;
+    block.hitCancelsMagic = morine ? 1 : 0;
+    std::fill(std::begin(block.regist), std::end(block.regist), 0);
+    // Morine takes less from plain hits, Keira from the elements.
+    const int first = morine ? 0 : 1;
+    const int last = morine ? 0 : kElementCount - 1;
+    const double factor = morine ? 0.8 : 0.9;
+    for (int e = first; e <= last; ++e) {
+        block.dmgmin[e] = ScaledByte(block.dmgmin[e], factor);
+        block.dmgmax[e] = ScaledByte(block.dmgmax[e], factor);
+    }
+    block.SpeedFactor = morine ? 1.0 : 0.87;
+}
+
+void RecalcPlayerStats(PlayerStats& block, DungeonSession* session, bool adjust) {
+    InitPlayerStatBlock(block, session);
+    Player* heroine = session ? session->player : nullptr;
+    if (!heroine || heroine->hp > 0) ApplyWornGear(block);
+    if (adjust && heroine) {
+        heroine->hp = std::min(heroine->hp, TruncToInt(heroine->maxHp * block.HpFactor));
+        heroine->Fullness = std::min(heroine->Fullness, TruncToInt(heroine->MaxFullness * block.FullnessFactor));
+    }
+}
+
+void ResetPlayerStatBlock(PlayerStats& block) {
+    block.ownerId = -1;
+    InitPlayerStatBlock(block, nullptr);
+    ApplyWornGear(block);
+}

@@ -3,15 +3,12 @@
 #include <climits>
 #include <cmath>
 
-namespace {
-// Whole part of a double as an int, held to the int range (NaN gives 0).
 int TruncToInt(double v) {
     if (std::isnan(v)) return 0;
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(v);
 }
-}  // namespace
 
 int RoundHalfUp(double x) {
     const double tenths = std::trunc(x * 10.0);

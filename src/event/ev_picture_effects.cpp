@@ -2,6 +2,7 @@
 
 #include "core/angle.h"
 #include "core/graphic_tables.h"
+#include "core/rounding.h"
 #include "core/random.h"
 #include "kit/draw_graph.h"
 #include "kit/draw_state.h"
@@ -25,11 +26,6 @@ struct Point {
     double x, y;
 };
 }  // namespace
-
-int TruncToInt(double v) {
-    if (!(v == v)) return 0;
-    return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 void DrawSweatDrops(const EvEffectPlace& place) {
     constexpr Point kBase[3] = {{41, -21}, {48, -7}, {46, 11}};

@@ -26,6 +26,3 @@ void DrawBobbingHearts(const EvEffectPlace& place);
 // The four focus-line images in turn every 3 frames, additive, stretched
 // about the place out to the farthest screen edge.
 void DrawFocusLines(const EvEffectPlace& place);
-
-// A double truncated toward zero, held to the int range (NaN gives 0).
-int TruncToInt(double v);

@@ -1,0 +1,27 @@
+// A character's stats block: what an enemy ID's data (or the heroine's stat
+// block) says about the character's elements, resistances and body. The
+// character points to it and does not own it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kElementCount = 9;      // elements 0 … 8
+constexpr int kResistanceCount = 11;  // statuses 0 … 10, poison to drain
+
+// Damage-range bytes are in 1/64: 64 takes a hit's damage whole.
+constexpr uint8_t kDefaultDamageMin = 51;
+constexpr uint8_t kDefaultDamageMax = 64;
+
+struct CharStateDB {
+    // An enemy's block holds its enemy ID; the heroine's a negative value.
+    int ownerId = 0;
+    // Per element: the range of the factor on the damage taken, in 1/64.
+    uint8_t dmgmin[kElementCount] = {51, 51, 51, 51, 51, 51, 51, 51, 51};
+    uint8_t dmgmax[kElementCount] = {64, 64, 64, 64, 64, 64, 64, 64, 64};
+    // Per status: resistance 0 … 255 (anger, sadness and drain 0 by default).
+    uint8_t regist[kResistanceCount] = {90, 90, 90, 90, 90, 90, 90, 0, 0, 90, 0};
+    // 1: a hit also ends the character's own mines (magic types 6000 … 6999).
+    uint8_t hitCancelsMagic = 0;
+
+    bool operator==(const CharStateDB&) const = default;
+};

@@ -1,0 +1,3 @@
+#include "town/ring_carry_list.h"
+
+ItemHandle RingCarryList[kRingCarryCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
