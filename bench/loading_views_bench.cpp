@@ -22,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -146,13 +145,14 @@ static void BM_StartupToTitle(benchmark::State& state) {
     kit::SetGameFolder(GAMEDATA_DIR);
     kit::testing::UseScriptedInput(true);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        // The kit's clock (started with the kit) counts on across its restarts.
+        const uint64_t start = GetTickMicros(0);
         double toTitle = 0;
         kit::testing::ResetCloseRequest();
         kit::testing::SetMessagePumpHook([&](int) {
             // The title's view reports its Steps when it is deleted.
             if (SysState.DebugLog1 > 0 && toTitle == 0) {
-                toTitle = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                toTitle = static_cast<double>(GetTickMicros(0) - start) / 1e6;
                 kit::testing::RequestClose();
             }
         });
