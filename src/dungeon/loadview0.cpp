@@ -40,14 +40,11 @@ LOADVIEW0::~LOADVIEW0() {
 }
 
 void LOADVIEW0::Start(int full, int) {
+    DeletePictures();  // a second Start loses none
     counter = 0;
     steps = 0;
     fullMode = full != 0;
-    if (!fullMode) {
-        captionImage = circleImage = -1;
-        std::fill(std::begin(figureImages), std::end(figureImages), -1);
-        return;
-    }
+    if (!fullMode) return;  // the seven handles stay -1
     captionImage = LoadGraphFile("graphic\\O_load\\0_nl.jpg");
     circleImage = LoadGraphFile("graphic\\O_load\\0_circle.jpg");
     for (int i = 0; i < 5; ++i) {
