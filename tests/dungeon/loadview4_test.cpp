@@ -57,12 +57,14 @@ protected:
 }  // namespace
 
 TEST_F(StartOfPlayViewTest, StartCapturesBlursAndLoadsTheSpritesWithItselfAsTheView) {
+    WritePicture("graphic/O_load/4_lets.png", 218, 62, kCaption);
     FillScreen(kWhite);
     LOADVIEW4 view;
     view.drawSprite = &RecordSprite;
     FrameTiming.WaitRemainder = -12000;  // every Step inside the load draws a frame
     view.Start(0, 1);
     EXPECT_EQ(view.spritesReady, 1);
+    EXPECT_FALSE(Deleted(view.captionImage));
     // The sprite loader stepped the view (held at 50 until the sprites were ready).
     EXPECT_EQ(view.counter, 50);
     EXPECT_NE(PlayerSpriteHandles.run[0][0], -1);
