@@ -9,6 +9,7 @@
 #include "dungeon/session.h"
 #include "event/event_globals.h"
 #include "event/event_system.h"
+#include "event/global_variables.h"
 #include "event/message_window.h"
 #include "kit/input.h"
 #include "kit/testing.h"
@@ -38,6 +39,10 @@ protected:
         DiveEnding = 0;
         EventFileName[0] = '\0';
         EventLineBudget = kDefaultEventLineBudget;
+        for (auto& slot : EvalListenerSlots) slot = nullptr;
+        EvalListenerSlots[3] = &provider_;
+        GameMainStopped = FieldHidden = 0;
+        CurrentSession = nullptr;
         events_ = std::make_unique<EventSystem>();
         CurrentEventSystem = events_.get();
         InitEventSystem();
@@ -47,6 +52,8 @@ protected:
         CurrentEventSystem = nullptr;
         events_.reset();
         EventFileName[0] = '\0';
+        EvalListenerSlots[3] = nullptr;
+        kit::testing::ReleaseAllKeys();
         HeadlessKitTest::TearDown();
     }
 
@@ -86,4 +93,5 @@ protected:
     EventSystem& es() { return *events_; }
 
     std::unique_ptr<EventSystem> events_;
+    GlobalVariableProvider provider_;
 };
