@@ -2,7 +2,7 @@
 // event, the event it calls and a module, cut at "\0\0"), served from
 // memory through the file table, after a header of 16 bytes of keys. The
 // runner plays them for up to 300 frames on a headless kit, the keys of each
-// frame taken from the header, with a lowered line budget so that endless
+// frame taken from the header, with lowered line and start budgets so that endless
 // scripts stay quick. Nothing may crash, hang or trip a sanitizer.
 #include "core/game_state.h"
 #include "core/input_state.h"
@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameFloor = 0;
     SceneSelect = 1;
     EventsSuspended = 0;
-    EventLineBudget = 2000;
+    EventLineBudget = 200;
+    EventStartBudget = 4;
     ResetInputState(GameInput);
     {
         auto events = std::make_unique<EventSystem>();

@@ -282,7 +282,7 @@ Step RunLines(EventSystem& es) {
 Step RunEventOnce(EventSystem& es, bool& wasStopped) {
     if (eventframe < 0) {
         // An event that starts events without end waits for the next frame.
-        if (es.startsThisFrame >= kEventStartBudget) return Step::FrameDone;
+        if (es.startsThisFrame >= EventStartBudget) return Step::FrameDone;
         ++es.startsThisFrame;
         Step ended = Step::FrameDone;
         if (!StartEvent(es, wasStopped, ended)) return ended;
