@@ -29,6 +29,7 @@
 namespace {
 constexpr size_t kHeader = 16;
 constexpr int kFrames = 300;
+constexpr int kTotalLines = 3000;
 
 std::string g_parts[3];
 std::vector<MemoryStream*> g_open;  // handle h is g_open[h - 1]
@@ -116,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameFloor = 0;
     SceneSelect = 1;
     EventsSuspended = 0;
-    EventLineBudget = 200;
+    EventLineBudget = 50;
     EventStartBudget = 4;
     ResetInputState(GameInput);
     {
@@ -125,12 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         InitEventSystem();
         std::strcpy(EventFileName, "000001");
         eventframe = -1;
-        for (int frame = 0; frame < kFrames && SceneSelect == 1; ++frame) {
+        // GOTO reads its file from the start: a run ends after kTotalLines
+        // lines too, so looping inputs stay short.
+        int lines = 0;
+        for (int frame = 0; frame < kFrames && SceneSelect == 1 && lines < kTotalLines; ++frame) {
             SetKeys(header[frame % kHeader]);
             UpdateInput(GameInput);
             ++SceneFrameCount;
             MessageWindow.AdvanceText();
             if (!RunEventFrame()) break;
+            lines += events->linesThisFrame;
             if (EventFileName[0] == '\0' && frame > 2) break;
         }
         ShutdownEventSystem(*events);
