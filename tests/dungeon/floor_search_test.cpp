@@ -15,6 +15,7 @@ protected:
         SessionTest::SetUp();
         MakeFloor(30, 30, kCellRoad);
         recentDropCursor = 0;
+        SeedRandomFrom(1);
     }
     void WallAround() {
         for (int x = 0; x < 30; ++x) {
@@ -146,8 +147,8 @@ TEST_F(FloorSearchTest, SpawnPointsForTheHeroineIgnoreTheEnemyRules) {
     // A full list refuses enemies, not the heroine.
     S().width = 1;
     S().height = 1;
-    Dummy crowd[kCellListCapacity];
-    for (Dummy& d : crowd) S().MoveCharacterInCells(&d, 0, 0, 0, 1, true);
+    Dummy crowd[2 * kCellListCapacity];  // both halves of the one cell
+    for (int i = 0; i < 2 * kCellListCapacity; ++i) S().MoveCharacterInCells(&crowd[i], 0, 0, 0, i % 2, true);
     EXPECT_FALSE(FindSpawnPositionAround(&S(), 10 - 65536, &x, &y, 0, false, 0.5, 0.75, 0.0));
     EXPECT_TRUE(FindSpawnPositionAround(&S(), -65536, &x, &y, 0, false, 0.5, 0.75, 0.0));
     S().ResetCharacters(false);
