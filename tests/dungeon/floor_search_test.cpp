@@ -49,6 +49,10 @@ TEST_F(FloorSearchTest, LongLinesAndWells) {
     SetCellCode(12, 11, 0);
     EXPECT_TRUE(IsLineClear(&S(), 5.5, 10.5, 15.5, 10.7, false));
     EXPECT_FALSE(IsLineClear(&S(), 5.5, 10.5, 15.5, 12.5, false));
+    // A line leaving the floor on its minor axis is stopped there, also
+    // within the first cell past the edge (-0.5 lies in cell -1).
+    EXPECT_FALSE(IsLineClear(&S(), 0.5, 5.5, -0.9, 20.5, true));
+    EXPECT_TRUE(IsLineClear(&S(), 0.9, 5.5, 0.1, 20.5, true));
     S().no_hit_wall = 1;
     EXPECT_TRUE(IsLineClear(&S(), 12.5, 11.5, 20.5, 20.5, false));  // even from inside a wall
     EXPECT_FALSE(IsLineClear(&S(), 12.5, 11.5, 20.5, 20.5, true));
