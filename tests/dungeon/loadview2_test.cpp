@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 constexpr Rgb kCaptured{30, 160, 90};
@@ -91,7 +92,8 @@ TEST_F(FloorViewTest, StarCoversNothingAtZeroAndTheWholeScreenAt199) {
 }
 
 TEST_F(FloorViewTest, FieldFadesInFromBlackOverThirtyCounts) {
-    DungeonSession session;
+    auto sessionBox = std::make_unique<DungeonSession>();  // large: on the heap
+    DungeonSession& session = *sessionBox;
     LOADVIEW2 view;
     view.Start(1, 0);
     view.fieldSession = &session;
@@ -113,7 +115,8 @@ TEST_F(FloorViewTest, FieldFadesInFromBlackOverThirtyCounts) {
 }
 
 TEST_F(FloorViewTest, AfterEndTheCoverFadesOrOnlyThePrismWithAField) {
-    DungeonSession session;
+    auto sessionBox = std::make_unique<DungeonSession>();  // large: on the heap
+    DungeonSession& session = *sessionBox;
     struct Case {
         bool iris, field;
         int c, red;  // the red level left over white at (50, 50)
@@ -182,7 +185,11 @@ TEST_F(FloorViewTest, IdleViewDrawsNothing) {
 }
 
 TEST_F(FloorViewTest, AForgottenSessionIsNeverDrawn) {
-    DungeonSession session, other;
+    // A session is large: it lives on the heap.
+    auto sessionBox = std::make_unique<DungeonSession>();
+    auto otherBox = std::make_unique<DungeonSession>();
+    DungeonSession& session = *sessionBox;
+    DungeonSession& other = *otherBox;
     auto* view = new LOADVIEW2();
     FloorLoadingView = view;
     view->Start(1, 1);
