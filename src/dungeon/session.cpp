@@ -10,6 +10,7 @@
 #include "core/sound_loading.h"
 #include "dungeon/dungeon_info.h"
 #include "dungeon/field_view.h"
+#include "dungeon/loading_views.h"
 #include "items/item_table.h"
 #include "kit/font.h"
 #include "kit/frame.h"
@@ -75,6 +76,8 @@ DungeonSession::~DungeonSession() {
     delete[] storeStock;
     storeStock = nullptr;
     map.CloseMapfScript();
+    // A floor loading view still fading in must not draw a field that is gone.
+    ForgetFloorViewSession(this);
     if (CurrentSession == this) CurrentSession = nullptr;
 }
 

@@ -205,3 +205,15 @@ TEST_F(FloorViewTest, AForgottenSessionIsNeverDrawn) {
     delete view;
     ForgetFloorViewSession(&session);  // no view: nothing happens
 }
+
+TEST_F(FloorViewTest, ASessionTornDownLeavesTheViewWithoutIt) {
+    auto* view = new LOADVIEW2();
+    FloorLoadingView = view;
+    view->Start(1, 1);
+    auto session = std::make_unique<DungeonSession>();
+    view->fieldSession = session.get();
+    session.reset();
+    EXPECT_EQ(view->fieldSession, nullptr);
+    FloorLoadingView = nullptr;
+    delete view;
+}
