@@ -8,16 +8,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-// The fixtures beside the tests, found from this file's own path.
-const std::string kFixtures =
-    std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/tests/fixtures/kit/";
+// The fixtures beside the tests.
+const std::string kFixtures = FIXTURE_DIR "/kit/";
 
 std::vector<uint8_t> ReadFixture(const char* name) {
     std::ifstream in(kFixtures + name, std::ios::binary);
