@@ -77,6 +77,9 @@ void PresentThroughSurface(Platform& p, KitSurface& back) {
 bool CreatePresenter() {
     auto& p = GetPlatform();
     if (!p.window) return false;
+    // While the GPU probe runs, the choice waits for the first frame: the
+    // probe overlaps the loading.
+    if (GpuProbeRunning()) return true;
     if (ChoosePresentWay() == PresentWay::WindowSurface) {
         // SDL would otherwise try OpenGL to decide how to back the surface.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -100,6 +103,10 @@ void DestroyPresenter() {
 
 void PresentFrame() {
     auto& p = GetPlatform();
+    if (p.window && GpuProbeRunning()) {
+        ChoosePresentWay();
+        CreatePresenter();
+    }
     if (p.renderer && p.texture) {
         PresentThroughRenderer(p, BackBuffer());
     } else if (p.window && ChoosePresentWay() == PresentWay::WindowSurface) {

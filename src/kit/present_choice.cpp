@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 
 namespace kit::detail {
@@ -69,27 +70,35 @@ std::string ProbeResult() {
     return name;
 }
 
+// Whether the machine shows a GPU device at all (a DRM render node); without
+// one, OpenGL can only draw on the processor.
+bool HasRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
 PresentWay Decide(std::string& why) {
+    const bool probed = g_probe.pid >= 0;
     const std::string gl = ProbeResult();
     const char* video = SDL_GetCurrentVideoDriver();
     if (!video || IsDriver(video, "dummy") || IsDriver(video, "offscreen")) {
         why = "no display";
-        return PresentWay::WindowSurface;
-    }
-    if (IsDriver(SDL_GetHint(SDL_HINT_RENDER_DRIVER), "software")) {
+    } else if (IsDriver(SDL_GetHint(SDL_HINT_RENDER_DRIVER), "software")) {
         why = "software renderer asked for";
-        return PresentWay::WindowSurface;
-    }
-    if (gl.empty()) {
+    } else if (!probed) {
+        why = "no GPU device";
+    } else if (gl.empty()) {
         why = "no OpenGL";
-        return PresentWay::WindowSurface;
-    }
-    if (IsSoftwareGlRenderer(gl)) {
+    } else if (IsSoftwareGlRenderer(gl)) {
         why = "no GPU, OpenGL is " + gl;
-        return PresentWay::WindowSurface;
+    } else {
+        why = gl;
+        return PresentWay::Renderer;
     }
-    why = gl;
-    return PresentWay::Renderer;
+    return PresentWay::WindowSurface;
 }
 }  // namespace
 
@@ -105,7 +114,7 @@ bool IsSoftwareGlRenderer(const std::string& name) {
 void StartGpuProbe() {
     if (g_way || g_probe.pid >= 0) return;
     const char* video = std::getenv("SDL_VIDEODRIVER");
-    if (IsDriver(video, "dummy") || IsDriver(video, "offscreen")) return;
+    if (IsDriver(video, "dummy") || IsDriver(video, "offscreen") || !HasRenderNode()) return;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     std::fflush(nullptr);
@@ -121,6 +130,8 @@ void StartGpuProbe() {
     }
     g_probe = {pid, fds[0]};
 }
+
+bool GpuProbeRunning() { return g_probe.pid >= 0; }
 
 PresentWay ChoosePresentWay() {
     if (g_way) return *g_way;

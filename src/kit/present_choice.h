@@ -14,6 +14,8 @@ enum class PresentWay { Renderer, WindowSurface };
 // process, so the parent never loads the driver); a no-op for the dummy
 // driver and when the choice was already made.
 void StartGpuProbe();
+// Whether the probe started and the choice is not made yet.
+bool GpuProbeRunning();
 // The way to present, deciding at the first call and printing the choice
 // once on stderr. Called after SDL's video has started.
 PresentWay ChoosePresentWay();
