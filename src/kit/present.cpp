@@ -58,8 +58,12 @@ void FillBorders(SDL_Surface* out, const SDL_Rect& frame) {
 void PresentThroughSurface(Platform& p, KitSurface& back) {
     SDL_Surface* out = SDL_GetWindowSurface(p.window);
     if (!out) return;
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(back.pixels.data(), back.width, back.height, 32,
-                                                            back.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    // An X8R8G8B8 window takes the frame's words as they are (its top byte is
+    // not shown), so the blit is a plain copy instead of a conversion.
+    const Uint32 format =
+        out->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* frame =
+        SDL_CreateRGBSurfaceWithFormatFrom(back.pixels.data(), back.width, back.height, 32, back.width * 4, format);
     if (!frame) return;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_Rect dest = FitFrame(out->w, out->h);
