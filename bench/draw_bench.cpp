@@ -6,6 +6,8 @@
 #include "kit/frame.h"
 #include "kit/graph_store.h"
 
+#include "goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -91,6 +93,7 @@ void BM_FilledRectangle(benchmark::State& state) {
 // backdrop, 300 floor quads, 120 wall quads, 150 turned sprites, 60 additive
 // glows and a screen-wide multiply.
 void BM_FieldFrame(benchmark::State& state) {
+    state.SetLabel(bench_goals::kFrame);
     Reset();
     const int backdrop = MakePicture(640, 480, false);
     const int chip = MakePicture(32, 32, false);

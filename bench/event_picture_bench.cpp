@@ -21,6 +21,8 @@
 #include "kit/system.h"
 #include "script/script_tokens.h"
 
+#include "goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -87,6 +89,7 @@ struct Scene {
 };
 
 void BM_BusyEventFrame(benchmark::State& state) {
+    state.SetLabel(bench_goals::kFrame);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     kit::SetGameFolder(GAMEDATA_DIR);

@@ -14,6 +14,8 @@
 #include "kit/system.h"
 #include "kit/testing.h"
 
+#include "goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,6 +45,7 @@ void FillTable() {
 }
 
 void BM_GearScreenFrameSortingEveryFrame(benchmark::State& state) {
+    state.SetLabel(bench_goals::kFrame);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     kit::SetGameFolder(GAMEDATA_DIR);

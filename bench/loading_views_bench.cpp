@@ -20,6 +20,8 @@
 #include "kit/testing.h"
 #include "kit/timing.h"
 
+#include "goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -140,6 +142,7 @@ BENCHMARK(BM_TitleViewStepWithPresent)->Unit(benchmark::kMicrosecond);
 
 // From the program's start to the title's first frame after its load.
 static void BM_StartupToTitle(benchmark::State& state) {
+    state.SetLabel(bench_goals::kStartUp);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     kit::SetGameFolder(GAMEDATA_DIR);

@@ -14,6 +14,8 @@
 #include "kit/frame.h"
 #include "kit/system.h"
 
+#include "goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -60,6 +62,7 @@ void ShowFullPage(MsgContainer& w) {
 }
 
 void BM_MessageWindowFullPage(benchmark::State& state) {
+    state.SetLabel(bench_goals::kFrame);
     if (!StartWindow(state)) return;
     MsgContainer w;
     ShowFullPage(w);
@@ -75,6 +78,7 @@ void BM_MessageWindowFullPage(benchmark::State& state) {
 BENCHMARK(BM_MessageWindowFullPage)->Unit(benchmark::kMillisecond);
 
 void BM_MessageWindowScroll(benchmark::State& state) {
+    state.SetLabel(bench_goals::kFrame);
     if (!StartWindow(state)) return;
     MsgContainer w;
     ShowFullPage(w);

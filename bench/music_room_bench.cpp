@@ -11,6 +11,8 @@
 #include "kit/folders.h"
 #include "kit/system.h"
 
+#include "goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +20,7 @@
 
 namespace {
 void BM_MusicRoomFrame(benchmark::State& state) {
+    state.SetLabel(bench_goals::kFrame);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     kit::SetGameFolder(GAMEDATA_DIR);

@@ -13,6 +13,8 @@
 #include "kit/frame.h"
 #include "kit/system.h"
 
+#include "goals.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,7 +86,10 @@ void RunFrames(benchmark::State& state) {
 }
 }  // namespace
 
-static void BM_BusyServicesFrame(benchmark::State& state) { RunFrames<DrawBusyFrame>(state); }
+static void BM_BusyServicesFrame(benchmark::State& state) {
+    state.SetLabel(bench_goals::kFrame);
+    RunFrames<DrawBusyFrame>(state);
+}
 static void BM_BackdropA(benchmark::State& state) { RunFrames<DrawBackdropPart>(state); }
 static void BM_BlurredCapture(benchmark::State& state) { RunFrames<DrawBlurPart>(state); }
 static void BM_RingsSectorsLines(benchmark::State& state) { RunFrames<DrawShapesPart>(state); }

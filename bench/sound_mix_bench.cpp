@@ -4,19 +4,18 @@
 #include "kit/file_source.h"
 #include "kit/mixer.h"
 #include "kit/sound.h"
+#include "kit/timing.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-// The fixtures beside the tests, found from this file's own path.
-const std::string kFixtures =
-    std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/tests/fixtures/kit/";
+// The fixtures beside the tests.
+const std::string kFixtures = FIXTURE_DIR "/kit/";
 
 std::vector<uint8_t> ReadFixture(const char* name) {
     std::ifstream in(kFixtures + name, std::ios::binary);
@@ -43,6 +42,7 @@ void BM_MixOneSecond(benchmark::State& state) {
     if (handles.front() < 0 || handles.back() < 0) state.SkipWithError("fixtures missing");
     std::vector<float> out(2 * kit::detail::kFrameSamples);
     auto& mixer = kit::detail::GetMixer();
+    const uint64_t started = GetTickMicros(0);
     for (auto _ : state) {
         for (int frame = 0; frame < kit::detail::kMixRate / kit::detail::kFrameSamples; ++frame) {
             std::fill(out.begin(), out.end(), 0.0f);
@@ -51,8 +51,10 @@ void BM_MixOneSecond(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["core_share_%"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Each iteration mixes one second of sound: its time is the share of a core.
+    const double seconds = static_cast<double>(GetTickMicros(0) - started) / 1e6;
+    state.counters["core_share_percent"] =
+        state.iterations() ? 100.0 * seconds / static_cast<double>(state.iterations()) : 0.0;
     DeleteAllSoundHandles(0);
     kit::SetFileSource(nullptr);
 }

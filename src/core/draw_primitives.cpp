@@ -26,7 +26,14 @@ int Coord(double v) {
     return static_cast<int>(v);
 }
 
-Point At(double cx, double cy, double r, double a) { return {Coord(cx + r * TableCos(a)), Coord(cy + r * TableSin(a))}; }
+// An angle's cosine and sine, looked up once for the points of several radii.
+struct Direction {
+    double cos, sin;
+};
+Direction Towards(double a) { return {TableCos(a), TableSin(a)}; }
+
+Point At(double cx, double cy, double r, Direction d) { return {Coord(cx + r * d.cos), Coord(cy + r * d.sin)}; }
+Point At(double cx, double cy, double r, double a) { return At(cx, cy, r, Towards(a)); }
 
 void Triangle(Point a, Point b, Point c, uint32_t colour) { DrawTriangleOrPoint(a.x, a.y, b.x, b.y, c.x, c.y, colour); }
 
@@ -83,10 +90,12 @@ void DrawArcBand(uint32_t colour, double cx, double cy, double r, double r2, dou
     const int n = count > kMaxArcSegments ? kMaxArcSegments : static_cast<int>(count);
     const double outer = r + w, inner = r - w;
     double alpha = a0;
-    Point oa = At(cx, cy, outer, alpha), ia = At(cx, cy, inner, alpha);
+    const Direction start = Towards(alpha);
+    Point oa = At(cx, cy, outer, start), ia = At(cx, cy, inner, start);
     for (int i = 0; i <= n; ++i) {
         const double beta = i == n ? a1 : alpha + step;
-        const Point ob = At(cx, cy, outer, beta), ib = At(cx, cy, inner, beta);
+        const Direction d = Towards(beta);
+        const Point ob = At(cx, cy, outer, d), ib = At(cx, cy, inner, d);
         if (!FillQuad(ob, oa, ia, ib, colour)) {
             Triangle(oa, ob, ib, colour);
             Triangle(oa, ia, ib, colour);

@@ -20,6 +20,7 @@
 #include "files/archive_settings.h"
 #include "files/data_file.h"
 #include "items/item_table.h"
+#include "kit/folders.h"
 #include "kit/frame.h"
 #include "kit/system.h"
 #include "kit/timing.h"
@@ -73,6 +74,21 @@ void RestoreGraphicsCallback() {
     }
 }
 
+bool GameDataPresent() {
+    const DataFileHandle file = OpenDataFile(kItemTablePath, 0);
+    if (file == 0) return false;
+    CloseDataFile(file);
+    return true;
+}
+
+void ReportMissingGameData() {
+    std::fprintf(stderr,
+                 "data missing: %s in %s\n"
+                 "The game reads its data from the folder it is started in, or from $POMURA_DATA_DIR:\n"
+                 "run it from its data folder (gamedata/ in the source tree) or set POMURA_DATA_DIR to that folder.\n",
+                 kItemTablePath, kit::GameFolder().c_str());
+}
+
 int GameMain() {
     InitSystemState();
     SetStartValues();
@@ -97,15 +113,20 @@ int GameMain() {
     SetScreenMode(640, 480, 32, 60);
     SetGraphLoadFlag(1);
     SetLogFileOutput(0);
-    CreateLaunchSettingsWhenMissing(fullScreen, FrameTiming.FrameSkip);
     InstallFileLayer();
+    SetArchiveExtension("vek");
+    SetArchiveKeyString(ArchiveKeySetting());
+    // Nothing is written beside a folder that is not the game's.
+    if (!GameDataPresent()) {
+        ReportMissingGameData();
+        return 1;
+    }
+    CreateLaunchSettingsWhenMissing(fullScreen, FrameTiming.FrameSkip);
     if (StartKit() == -1) return -1;
     SetZBufferEnable(0);
     EnableMessageHook(0, 0);
     RegisterDeviceRestoreHandler(RestoreGraphicsCallback);
     MakeStandardColours();
-    SetArchiveExtension("vek");
-    SetArchiveKeyString(ArchiveKeySetting());
     SetDrawTargetScreen(-2);
     BuildSinCosTable();
     for (auto& slot : EvalListenerSlots) slot = nullptr;
@@ -117,7 +138,7 @@ int GameMain() {
     SetDefaultKeyConfig(GameInput.Assignment);
     // Without the item table no item can exist: the game does not start.
     if (!LoadItemTable()) {
-        std::fputs("data missing: data/item.ddb\n", stderr);
+        std::fprintf(stderr, "data missing: %s\n", kItemTablePath);
         EndKit();
         ReleaseArchiveCache();
         EvalListenerSlots[3] = nullptr;

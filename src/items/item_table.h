@@ -42,6 +42,9 @@ extern int MaxItemRank;  // the largest rank in the file
 
 // Puts every record back to its defaults and empties the table.
 void ClearItemTable();
+// The item table's file; the game takes a folder without it for one that
+// holds no game data.
+constexpr const char* kItemTablePath = "data/item.ddb";
 // Reads "data/item.ddb"; false (and an empty table) when the file is missing.
 bool LoadItemTable();
 // The handle (index × 64, no charges) of the first loaded record with that

@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr const char* kItemTablePath = "data/item.ddb";
 constexpr size_t kFieldLineSize = 400;
 constexpr size_t kReaderLineSize = 128;
 

@@ -7,7 +7,11 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -31,25 +35,59 @@ void Callback(void*, Uint8* stream, int bytes) {
     MixInto(out, frames);
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
+
+// While alive, the process's standard error goes nowhere: the sound
+// libraries SDL loads print their own failures there (ALSA, JACK …) and the
+// game reports a missing device in one line of its own.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// Opens the default device; 0 without one (SDL's audio is shut again).
+SDL_AudioDeviceID OpenDevice() {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    SDL_AudioDeviceID device = 0;
+    if (!driver || std::strcmp(driver, "dummy") != 0) {
+        SDL_AudioSpec want{};
+        want.freq = kMixRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = Callback;
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    }
+    if (!device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device;
+}
 }  // namespace
 
 void StartAudio() {
     if (g_device) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver && std::strcmp(driver, "dummy") == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    SDL_AudioSpec want{};
-    want.freq = kMixRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = Callback;
-    g_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    g_device = OpenDevice();
     if (!g_device) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        static bool told = false;
+        if (!told) std::fputs("No audio device: running silent.\n", stderr);
+        told = true;
         return;
     }
     SDL_PauseAudioDevice(g_device, 0);

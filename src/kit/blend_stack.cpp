@@ -72,6 +72,28 @@ __attribute__((target("avx2"))) void StackBlocksAvx2(uint32_t* dst, const uint32
     }
 }
 
+// (d·(256 − a) + c·a + 128) >> 8 for eight pixels at once; the colour's
+// share (c·a + 128) is made once per row.
+__attribute__((target("avx2"))) int SolidAlphaAvx2(uint32_t* dst, int n, uint32_t colour, int strength256) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i share = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero),
+                           _mm256_set1_epi16(static_cast<short>(strength256))),
+        _mm256_set1_epi16(128));
+    const __m256i rest = _mm256_set1_epi16(static_cast<short>(256 - strength256));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i lo =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), rest), share), 8);
+        const __m256i hi =
+            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), rest), share), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    return i;
+}
+
 bool HasAvx2() {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -111,6 +133,7 @@ void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, i
 void BlendRowSolidAlpha(uint32_t* dst, int n, uint32_t colour, int strength256) {
     int i = 0;
 #if defined(KIT_STACK_X86) && defined(__SSE2__)
+    if (HasAvx2() && n >= 8) i = SolidAlphaAvx2(dst, n, colour, strength256);
     // (c·a + 128 + d·(256 − a)) >> 8 with the colour's share made once.
     const __m128i zero = _mm_setzero_si128();
     const __m128i share = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero),

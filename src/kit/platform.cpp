@@ -1,5 +1,6 @@
 #include "kit/audio_output.h"
 #include "kit/platform_state.h"
+#include "kit/present_choice.h"
 #include "kit/surface.h"
 #include "kit/system.h"
 #include "kit/testing.h"
@@ -95,6 +96,7 @@ int StartKit() {
     if (p.started) return 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    kit::detail::StartGpuProbe();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
         return -1;
@@ -113,8 +115,8 @@ int StartKit() {
             SDL_FreeSurface(icon);
         }
     }
-    // Without a renderer (some headless set-ups) the game still runs; frames
-    // are kept in the back buffer only.
+    // Without a way to present (some headless set-ups) the game still runs;
+    // frames are kept in the back buffer only.
     kit::detail::CreatePresenter();
     kit::detail::OpenInputDevices();
     kit::detail::StartAudio();

@@ -27,4 +27,5 @@ void HandleInputEvent(const SDL_Event& event);
 // Presentation of the back buffer into the window.
 bool CreatePresenter();
 void DestroyPresenter();
+void PresentFrame();
 }  // namespace kit::detail

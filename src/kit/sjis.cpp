@@ -43,10 +43,18 @@ std::unique_ptr<Cp932Tables> BuildTables() {
         }
         iconv_close(cd);
     }
-    // The first code wins, so NEC/IBM duplicates map back to the NEC row.
-    for (unsigned code = 0; code < 65536; ++code) {
-        if (const char32_t cp = t->toUnicode[code]; cp != 0 || code == 0) t->fromUnicode.emplace(cp, code);
-    }
+    // Characters held twice map back as the compiler and iconv encode them:
+    // the lowest code wins (so the JIS and NEC rows come first), except that
+    // the IBM rows FA–FC win over their NEC-selected copies in rows ED/EE.
+    const auto add = [&](bool necSelected) {
+        for (unsigned code = 0; code < 65536; ++code) {
+            const unsigned lead = code >> 8;
+            if ((lead == 0xED || lead == 0xEE) != necSelected) continue;
+            if (const char32_t cp = t->toUnicode[code]; cp != 0 || code == 0) t->fromUnicode.emplace(cp, code);
+        }
+    };
+    add(false);
+    add(true);
     return t;
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+struct KitSurface;
+
 namespace kit::testing {
 // With the virtual clock on, GetTickMicros reads a counter that only
 // WaitWithMessages and AdvanceClock move.
@@ -32,4 +34,7 @@ std::string WindowTitle();
 
 // How many times the back buffer was presented.
 int PresentCount();
+// What the window's own surface shows (empty when the frame goes through a
+// renderer instead), as 0xAARRGGBB words.
+KitSurface ShownFrame();
 }  // namespace kit::testing

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 namespace {
+constexpr uint64_t kSliceMicros = 16000;
 bool g_virtual = false;
 uint64_t g_virtualNow = 0;
 
@@ -27,14 +28,15 @@ int WaitWithMessages(int ms) {
         g_virtualNow += static_cast<uint64_t>(ms) * 1000u;
         return 0;
     }
-    // Sleep in short slices so the window keeps answering.
+    // Sleep in slices of a frame so a long wait keeps the window answering;
+    // a frame's own wait is one sleep (each wake-up costs a little).
     const uint64_t end = RealMicros() + static_cast<uint64_t>(ms) * 1000u;
     for (;;) {
         const uint64_t now = RealMicros();
         if (now >= end) break;
         const uint64_t left = end - now;
-        SDL_Delay(static_cast<Uint32>(left >= 4000 ? 4 : (left + 999) / 1000));
-        if (KitStarted()) SDL_PumpEvents();
+        SDL_Delay(static_cast<Uint32>(left >= kSliceMicros ? kSliceMicros / 1000 : (left + 999) / 1000));
+        if (KitStarted() && RealMicros() < end) SDL_PumpEvents();
     }
     return 0;
 }

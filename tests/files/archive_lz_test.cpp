@@ -10,12 +10,14 @@ using namespace archive_format;
 
 namespace {
 std::vector<uint8_t> Stream(std::vector<uint8_t> tokens, uint32_t unpacked, uint8_t escape) {
-    std::vector<uint8_t> s(kLzHeadSize);
-    Put32(s.data(), unpacked);
-    Put32(s.data() + 4, static_cast<uint32_t>(kLzHeadSize + tokens.size()));
-    s[8] = escape;
-    s.insert(s.end(), tokens.begin(), tokens.end());
-    return s;
+    // The head goes in front of the tokens (built the other way round, GCC 12
+    // at -O2 warns about reading the empty token list).
+    const auto size = static_cast<uint32_t>(kLzHeadSize + tokens.size());
+    tokens.insert(tokens.begin(), kLzHeadSize, 0);
+    Put32(tokens.data(), unpacked);
+    Put32(tokens.data() + 4, size);
+    tokens[8] = escape;
+    return tokens;
 }
 
 std::string Decode(const std::vector<uint8_t>& s) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace {
 class StartupItemsTest : public HeadlessKitTest {};
 }  // namespace
@@ -22,6 +25,16 @@ TEST_F(StartupItemsTest, MissingItemTableStopsTheGameBeforeTheScenes) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("data missing: data/item.ddb"), std::string::npos);
     EXPECT_EQ(pumps, 0);
     EXPECT_EQ(ItemCount, 0);
+}
+
+TEST_F(StartupItemsTest, AnEmptyFolderIsNamedWithTheWayToTheDataAndStaysEmpty) {
+    testing::internal::CaptureStderr();
+    EXPECT_NE(GameMain(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(folder_.str()), std::string::npos) << said;
+    EXPECT_NE(said.find("POMURA_DATA_DIR"), std::string::npos) << said;
+    EXPECT_NE(said.find("gamedata/"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path())) << "no default.dat beside missing data";
 }
 
 TEST_F(StartupItemsTest, SampleItemTableIsLoadedAtStart) {

@@ -6,6 +6,7 @@
 #include "kit/graph.h"
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -37,6 +38,12 @@ const BlendCase kCases[] = {
     {"tint clamps", 0, 255, 0xFF000000, 0xFFFFFFFF, false, {300, -5, 128}, 0xFFFF0080},
     {"unknown mode draws as none", 5, 128, 0xFF000000, 0xFF405060, false, {255, 255, 255}, 0xFF405060},
 };
+
+// How a case shows in test lists: by its content, never by its bytes.
+void PrintTo(const BlendCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << ", strength " << c.strength << ", tint " << c.tint[0] << " " << c.tint[1] << " "
+        << c.tint[2] << (c.alphaImage ? ", texel alpha" : "");
+}
 
 class BlendTest : public drawtest::DrawTest {};
 class BlendTable : public drawtest::DrawTest, public ::testing::WithParamInterface<BlendCase> {};

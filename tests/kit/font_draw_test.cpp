@@ -220,7 +220,9 @@ TEST_F(FontTest, ShortTextsKeptFromCallToCallDrawTheSamePixels) {
     for (int round = 0; round < 3; ++round) {
         ClearDrawTarget();
         DrawStringWithFont(10, 10, "あい", round == 1 ? kWhite : kRed, font, 0x0000FF);
-        if (round != 1) EXPECT_TRUE(kit::BackBuffer().pixels == uncached) << round;
+        if (round != 1) {
+            EXPECT_TRUE(kit::BackBuffer().pixels == uncached) << round;
+        }
     }
     // The kept pictures are per colour, edge and font.
     ClearDrawTarget();

@@ -4,6 +4,7 @@
 #include "kit/text_codec.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <fstream>
 #include <memory>
@@ -70,6 +71,33 @@ TEST(Cp932Table, SourceLiteralsAreCp932Bytes) {
     EXPECT_EQ(sizeof("■セーブしました。■"), 21u);
     EXPECT_EQ(std::string("♪%s").size(), 4u);
     EXPECT_EQ(kit::EncodeCp932(U"■セーブしました。■"), "■セーブしました。■");
+}
+
+// Characters CP932 holds twice encode as the compiler's CP932 literals and
+// iconv do: the IBM rows FA–FC before the NEC-selected rows ED/EE.
+TEST(Cp932Table, DuplicatesEncodeAsTheCompilerAndIconvDo) {
+    EXPECT_EQ(kit::UnicodeToCp932(U'ⅰ'), 0xFA40u);
+    EXPECT_EQ(kit::UnicodeToCp932(U'髙'), 0xFBFCu);
+    EXPECT_EQ(kit::EncodeCp932(U"ⅰ髙"), "ⅰ髙");
+    EXPECT_EQ(kit::UnicodeToCp932(U'\uFFE2'), 0x81CAu);  // ￢: the JIS row before both
+    EXPECT_EQ(kit::UnicodeToCp932(U'Ⅰ'), 0x8754u);  // the NEC row before the IBM one
+    iconv_t cd = iconv_open("CP932", "UTF-32LE");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    int differing = 0;
+    for (unsigned code = 0x8140; code <= 0xFCFC; ++code) {
+        char32_t cp = kit::Cp932ToUnicode(code);
+        if (cp == 0) continue;
+        unsigned char out[4] = {};
+        char* src = reinterpret_cast<char*>(&cp);
+        char* dst = reinterpret_cast<char*>(out);
+        size_t srcLeft = sizeof cp, dstLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) continue;
+        const unsigned theirs = sizeof out - dstLeft == 2 ? out[0] << 8 | out[1] : out[0];
+        differing += kit::UnicodeToCp932(cp) != theirs;
+    }
+    iconv_close(cd);
+    EXPECT_EQ(differing, 0);
 }
 
 // Every Japanese text the game quotes survives CP932 → Unicode → CP932.

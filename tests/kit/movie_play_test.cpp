@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -44,6 +45,8 @@ struct Format {
     const char* codecs;
 };
 
+void PrintTo(const Format& f, std::ostream* os) { *os << f.file << " (" << f.codecs << ")"; }
+
 class MovieFormat : public MovieTest, public ::testing::WithParamInterface<Format> {};
 
 TEST_P(MovieFormat, PlaysToTheEndWithItsSound) {
@@ -67,7 +70,13 @@ TEST_P(MovieFormat, PlaysToTheEndWithItsSound) {
 INSTANTIATE_TEST_SUITE_P(Formats, MovieFormat,
                          ::testing::Values(Format{"t.ogv", "-c:v libtheora -q:v 6 -c:a libvorbis -page_duration 100000"},
                                            Format{"m.mp4", "-c:v mpeg4 -c:a aac"},
-                                           Format{"a.avi", "-c:v mpeg4 -c:a pcm_s16le"}));
+                                           Format{"a.avi", "-c:v mpeg4 -c:a pcm_s16le"}),
+                         [](const ::testing::TestParamInfo<Format>& info) {
+                             std::string name = info.param.file;
+                             for (char& ch : name)
+                                 if (ch == '.') ch = '_';
+                             return name;
+                         });
 
 TEST_F(MovieTest, AFreshKeyPressStopsIt) {
     MakeMovie("m.mp4", "-c:v mpeg4 -c:a aac");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 using testing_sound::EncodeOgg;
 using testing_sound::Tone;
@@ -16,6 +18,8 @@ struct LoadCase {
     int rate;
     int mode;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.rate << " Hz, load mode " << c.mode; }
 
 class HalfSecondSound : public SoundPlayTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -39,7 +43,10 @@ TEST_P(HalfSecondSound, PlaysFor31FramesAndEndsBy33) {
 
 INSTANTIATE_TEST_SUITE_P(RatesAndModes, HalfSecondSound,
                          ::testing::Values(LoadCase{44100, 0}, LoadCase{48000, 0}, LoadCase{22050, 0},
-                                           LoadCase{44100, 3}, LoadCase{48000, 3}));
+                                           LoadCase{44100, 3}, LoadCase{48000, 3}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) {
+                             return std::to_string(info.param.rate) + "Hz_mode" + std::to_string(info.param.mode);
+                         });
 
 TEST_F(SoundPlayTest, LoopGoesBackToTheLoopPoint) {
     // 200 ms of silence, then 300 ms of tone: a loop from 200 ms never falls
