@@ -3,6 +3,8 @@
 // dungeon-side operation reaches it through CurrentSession.
 #pragma once
 
+#include "dungeon/map_effects.h"
+
 class CharState;
 class Player;
 
@@ -12,6 +14,11 @@ class DungeonSession {
 public:
     CharState* characters[kSessionCharacterCount] = {};
     Player* player = nullptr;  // the same object as characters[0]
+
+    MapEffect mapEffects[kMapEffectCount];
+    MapEffectRowLists mapEffectRows;
+    int mapEffectCursors[4] = {-1, 99, 199, 299};  // the slot last taken per group
+    TextEffect textEffects[kTextEffectCount];
 };
 
 // Null while no dungeon is played.
