@@ -4,7 +4,7 @@
 
 struct FieldCameraState {
     int planeX = 660, planeY = 575;  // where the camera centre lies in plane space
-    double centerX = 0.0, centerY = 0.0;  // the map point shown there
+    double centreX = 0.0, centreY = 0.0;  // the map point shown there
     int focusFrames = 0;
     double focusX = 0.0, focusY = 0.0;
 };

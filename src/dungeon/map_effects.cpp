@@ -49,7 +49,7 @@ int PlaceMapEffect(DungeonSession& s, int group, int type, double x, double y, d
     const double fy = std::floor(y);
     if (group < kMapEffectOverlayGroup) {
         if (!IsSceneEffectType(type) &&
-            std::fabs(FieldCamera.centerX - x) + std::fabs(FieldCamera.centerY - y) >= kMapEffectCullDistance)
+            std::fabs(FieldCamera.centreX - x) + std::fabs(FieldCamera.centreY - y) >= kMapEffectCullDistance)
             return -1;
         // Also refuses NaN positions.
         if (!(fy >= -kMapEffectRowOffset && fy < kMapEffectRowCount - kMapEffectRowOffset)) return -1;

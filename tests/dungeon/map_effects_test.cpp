@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         session_ = std::make_unique<DungeonSession>();
         FieldCamera = FieldCameraState{};
-        FieldCamera.centerX = 50.0;
-        FieldCamera.centerY = 50.0;
+        FieldCamera.centreX = 50.0;
+        FieldCamera.centreY = 50.0;
         EffectsReduced = 0;
         PlayFrame = 1000;
     }
@@ -63,11 +63,11 @@ TEST_F(MapEffectTest, FarEffectsAreCulledExceptSceneTypes) {
 }
 
 TEST_F(MapEffectTest, RowsOutsideTheListsAreRefused) {
-    FieldCamera.centerX = 0.0;
+    FieldCamera.centreX = 0.0;
     struct Case { double y; bool placed; };
-    FieldCamera.centerY = -15.0;
+    FieldCamera.centreY = -15.0;
     for (Case c : {Case{-20.0, true}, Case{-20.01, false}}) EXPECT_EQ(Place(0, 3000, 0, c.y) >= 0, c.placed) << c.y;
-    FieldCamera.centerY = 215.0;
+    FieldCamera.centreY = 215.0;
     for (Case c : {Case{219.99, true}, Case{220.0, false}}) EXPECT_EQ(Place(0, 3000, 0, c.y) >= 0, c.placed) << c.y;
     EXPECT_EQ(ListedCount(0, -20), 1);
     EXPECT_EQ(ListedCount(0, 219), 1);
