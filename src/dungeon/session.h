@@ -3,6 +3,9 @@
 // dungeon-side operation reaches it through CurrentSession.
 #pragma once
 
+#include "dungeon/map_effects.h"
+#include "items/item_lists.h"
+
 class CharState;
 class Player;
 
@@ -12,7 +15,17 @@ class DungeonSession {
 public:
     CharState* characters[kSessionCharacterCount] = {};
     Player* player = nullptr;  // the same object as characters[0]
+    MapEffect mapEffects[kMapEffectCount];
+    // The dungeon store's stock, refilled by events.
+    ItemSlot storeStock[kStoreStockSize];
+    // The floor's switch lock: below 100 once the tutorial's switch is open.
+    int switchLock = 100;
 };
 
 // Null while no dungeon is played.
 extern DungeonSession* CurrentSession;
+
+// Frames the current floor has run: -100 when a session is built and when an
+// event opens a town menu; the dungeon's update sets 0 when a floor starts
+// and adds 1 each frame.
+extern int DungeonFrameCounter;
