@@ -3,3 +3,4 @@
 char EventFileName[kEventFileNameSize] = {};
 int eventframe = 0;
 EventSystem* CurrentEventSystem = nullptr;
+uint8_t MsgCmdInGameDenied = 0;

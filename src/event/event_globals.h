@@ -1,6 +1,8 @@
 // The event runner's globals that the rest of the game writes or tests.
 #pragma once
 
+#include <cstdint>
+
 class EventSystem;
 
 // Name of the event to run or running; empty when none. Numeric events are
@@ -14,3 +16,7 @@ extern int eventframe;
 
 // The event system of the game in play; null outside the play scene.
 extern EventSystem* CurrentEventSystem;
+
+// 1: the heroine's own messages (hunger, pickups, action-key hints) are not
+// put into the message window; set while an event runs.
+extern uint8_t MsgCmdInGameDenied;
