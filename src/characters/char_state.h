@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class DungeonSession;
+
 constexpr int kStatusTimerCount = 16;
 constexpr int kStatusCurse = 6;
 
@@ -19,6 +21,11 @@ public:
     }
     // Angle in turns toward the aim point, or the facing without a target.
     virtual double GetAimAngle(double spread) const;
+    // The step after a move: collisions, cell lists and cell effects; the
+    // heroine's also shows the action-key hint of the cell beside her. The
+    // event runner calls it with (session, 1, 0) when an event chain ends in
+    // the dungeon. The base has nothing to do.
+    virtual void UpdatePosition(DungeonSession*, int, int) {}
 
     int state = 0;   // behaviour state; scripts read the heroine's as "pr.ex"
     double x = 0.0;  // position in cells

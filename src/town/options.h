@@ -12,7 +12,9 @@ extern int GameRank;
 // 1: AUTOSAVE does not save (the auto-save option is off).
 extern uint8_t AutoSaveOff;
 
-// The options screen's record of the settings it edits. For now it holds the
+// The options screen's record of the settings it edits; the system menu
+// makes one while it shows the options (the event system owns and deletes
+// it), and CHANGE_GAMERANK fills one of its own. For now it holds the
 // difficulty; the options screen adds the rest of its settings.
 struct OptionsMenu {
     int gameRank = 0;
