@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class DungeonSession;
+
 constexpr int kStatusTimerCount = 16;
 constexpr int kStatusCurse = 6;
 
@@ -19,6 +21,11 @@ public:
     }
     // Angle in turns toward the aim point, or the facing without a target.
     virtual double GetAimAngle(double spread) const;
+    // The step after a move: collisions, cell lists and cell effects; the
+    // heroine's also shows the action-key hint of the cell beside her. The
+    // event runner calls it with (session, 1, 0) when an event chain ends in
+    // the dungeon. The base has nothing to do.
+    virtual void UpdatePosition(DungeonSession*, int, int) {}
 
     int state = 0;   // behaviour state; scripts read the heroine's as "pr.ex"
     double x = 0.0;  // position in cells
@@ -43,4 +50,12 @@ public:
     // Fullness 0 … MaxFullness; the real cap is MaxFullness × her fullness factor.
     int Fullness = 1000;
     int MaxFullness = 1000;
+    // What she is doing: 0 … 99 free to act, 2000 and above in a scene of her
+    // own; the tutorial and the action hints hold back from -250 and below.
+    int ActionState = 0;
+    // 1000 + the code of the action cell next to her (switches, chests,
+    // exits, room effects, shops, warps); 0 when there is none.
+    int ActionTarget = 0;
+    // Frames of her current pose; -1 lets an event's state take over.
+    int PoseTimer = 0;
 };

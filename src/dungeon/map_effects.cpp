@@ -42,9 +42,11 @@ void MapEffectRowLists::Clear() {
               kMapEffectRowEmpty);
 }
 
-int PlaceMapEffect(DungeonSession& s, int group, int type, double x, double y, double height,
+int PlaceMapEffect(DungeonSession* session, int group, int type, double x, double y, double height,
                    int parameter, int delay, bool skippable) {
-    if (group < 0 || group > kMapEffectOverlayGroup) return -1;
+    if (session == nullptr) return -1;
+    DungeonSession& s = *session;
+    group = std::clamp(group, 0, kMapEffectGroups - 1);
     if (skippable && EffectsReduced) return -1;
     const double fy = std::floor(y);
     if (group < kMapEffectOverlayGroup) {
@@ -86,8 +88,10 @@ int PlaceMapEffect(DungeonSession& s, int group, int type, double x, double y, d
     return taken;
 }
 
-int PlaceUniqueOverlayEffect(DungeonSession& s, int type, double x, double y, double height,
+int PlaceUniqueOverlayEffect(DungeonSession* session, int type, double x, double y, double height,
                              int parameter, int delay) {
+    if (session == nullptr) return -1;
+    DungeonSession& s = *session;
     const int first = kMapEffectOverlayGroup * kMapEffectGroupSize;
     int freeSlot = -1;
     for (int i = first; i < kMapEffectCount; ++i) {
@@ -103,7 +107,9 @@ int PlaceUniqueOverlayEffect(DungeonSession& s, int type, double x, double y, do
     return freeSlot;
 }
 
-int FinishOverlayEffect3721(DungeonSession& s) {
+int FinishOverlayEffect3721(DungeonSession* session) {
+    if (session == nullptr) return -1;
+    DungeonSession& s = *session;
     for (int i = kMapEffectOverlayGroup * kMapEffectGroupSize; i < kMapEffectCount; ++i) {
         if (s.mapEffects[i].type == 3721) {
             s.mapEffects[i].endFlag = 1;
@@ -113,7 +119,9 @@ int FinishOverlayEffect3721(DungeonSession& s) {
     return -1;
 }
 
-void FreeMapEffect(DungeonSession& s, int slot) {
+void FreeMapEffect(DungeonSession* session, int slot) {
+    if (session == nullptr) return;
+    DungeonSession& s = *session;
     if (slot < 0 || slot >= kMapEffectCount) return;
     MapEffect& e = s.mapEffects[slot];
     const int layer = slot / kMapEffectGroupSize;
@@ -124,7 +132,9 @@ void FreeMapEffect(DungeonSession& s, int slot) {
     e = MapEffect{};
 }
 
-void ClearMapEffects(DungeonSession& s, bool keepSceneEffects) {
+void ClearMapEffects(DungeonSession* session, bool keepSceneEffects) {
+    if (session == nullptr) return;
+    DungeonSession& s = *session;
     ShakeRequestX = ShakeRequestY = ScreenShakeX = ScreenShakeY = 0;
     FieldFadeLevel = 255;
     for (MapEffect& e : s.mapEffects) {
@@ -140,8 +150,10 @@ void ClearMapEffects(DungeonSession& s, bool keepSceneEffects) {
     std::copy(std::begin(kCursorStart), std::end(kCursorStart), s.mapEffectCursors);
 }
 
-void PlaceTextEffect(DungeonSession& s, int type, const char* text, double x, double y, double height,
+void PlaceTextEffect(DungeonSession* session, int type, const char* text, double x, double y, double height,
                      int duration, int delay) {
+    if (session == nullptr) return;
+    DungeonSession& s = *session;
     for (TextEffect& t : s.textEffects) {
         if (t.type != 0) continue;
         t.type = type;
@@ -157,6 +169,8 @@ void PlaceTextEffect(DungeonSession& s, int type, const char* text, double x, do
     }
 }
 
-void ClearTextEffects(DungeonSession& s) {
+void ClearTextEffects(DungeonSession* session) {
+    if (session == nullptr) return;
+    DungeonSession& s = *session;
     std::fill(std::begin(s.textEffects), std::end(s.textEffects), TextEffect{});
 }

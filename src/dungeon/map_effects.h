@@ -10,6 +10,7 @@ class DungeonSession;
 
 constexpr int kMapEffectCount = 400;    // four groups of 100
 constexpr int kMapEffectGroupSize = 100;
+constexpr int kMapEffectGroups = 4;
 constexpr int kMapEffectOverlayGroup = 3;  // slots 300-399, drawn after the field
 constexpr int kMapEffectRowLayers = 3;
 constexpr int kMapEffectRowCount = 240;  // rows -20 … 219
@@ -54,28 +55,28 @@ struct MapEffectRowLists {
 // Alpha of the field's background and floor; 255 is no fade.
 extern int FieldFadeLevel;
 
-// Places a map effect in `group` 0-3 and returns its slot, or -1 when it is
+// Places a map effect in `group` (held to 0-3) and returns its slot, or -1 when it is
 // refused (skippable while effects are reduced; in groups 0-2 too far from
 // the camera for types outside 3000-4999, or outside rows -20 … 219) or no
-// slot is left. The search goes up through the later groups before it wraps
+// slot is left (or no session). The search goes up through the later groups before it wraps
 // to the group's own first slot.
-int PlaceMapEffect(DungeonSession& session, int group, int type, double x, double y, double height,
+int PlaceMapEffect(DungeonSession* session, int group, int type, double x, double y, double height,
                    int parameter, int delay, bool skippable);
 // One overlay record per type: restarts the record of that type, else takes
 // the first free overlay slot; -1 when the overlay is full.
-int PlaceUniqueOverlayEffect(DungeonSession& session, int type, double x, double y, double height,
+int PlaceUniqueOverlayEffect(DungeonSession* session, int type, double x, double y, double height,
                              int parameter, int delay);
 // Ends the first overlay record of type 3721; its slot, or -1.
-int FinishOverlayEffect3721(DungeonSession& session);
+int FinishOverlayEffect3721(DungeonSession* session);
 // Frees a record and takes it out of the row list it was listed in.
-void FreeMapEffect(DungeonSession& session, int slot);
+void FreeMapEffect(DungeonSession* session, int slot);
 // Takes every record out (with keepSceneEffects, types 3700-3999 stay, aged
 // 1 and no longer listed), empties the row lists, resets the cursors, the
 // shakes and the fade.
-void ClearMapEffects(DungeonSession& session, bool keepSceneEffects);
+void ClearMapEffects(DungeonSession* session, bool keepSceneEffects);
 
 // Places a floating text in the first free record; nothing when the table
 // is full. A text longer than 51 bytes is cut on a character boundary.
-void PlaceTextEffect(DungeonSession& session, int type, const char* text, double x, double y,
+void PlaceTextEffect(DungeonSession* session, int type, const char* text, double x, double y,
                      double height, int duration, int delay);
-void ClearTextEffects(DungeonSession& session);
+void ClearTextEffects(DungeonSession* session);

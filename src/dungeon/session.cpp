@@ -1,3 +1,4 @@
 #include "dungeon/session.h"
 
 DungeonSession* CurrentSession = nullptr;
+int DungeonFrameCounter = -100;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dungeon/map_effects.h"
+#include "items/item_lists.h"
 
 class CharState;
 class Player;
@@ -14,6 +15,10 @@ class DungeonSession {
 public:
     CharState* characters[kSessionCharacterCount] = {};
     Player* player = nullptr;  // the same object as characters[0]
+    // The dungeon store's stock, refilled by events.
+    ItemSlot storeStock[kStoreStockSize];
+    // The floor's switch lock: below 100 once the tutorial's switch is open.
+    int switchLock = 100;
 
     MapEffect mapEffects[kMapEffectCount];
     MapEffectRowLists mapEffectRows;
@@ -23,3 +28,8 @@ public:
 
 // Null while no dungeon is played.
 extern DungeonSession* CurrentSession;
+
+// Frames the current floor has run: -100 when a session is built and when an
+// event opens a town menu; the dungeon's update sets 0 when a floor starts
+// and adds 1 each frame.
+extern int DungeonFrameCounter;

@@ -62,3 +62,5 @@ void LoadStoreFile(ItemSlot* list, const char* name, bool clearFirst) {
     if (clearFirst) std::fill(list, list + kStoreStockSize, ItemSlot{});
     ReadStoreFile(list, name, 0);
 }
+
+void SimulateStoreSales() {}

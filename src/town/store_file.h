@@ -14,3 +14,7 @@ constexpr int kStoreIncludeDepth = 8;
 // emptying it when `clearFirst` is set. A missing file or a name longer
 // than kStoreNameMax reads nothing. The list ends sorted by item ID.
 void LoadStoreFile(ItemSlot* list, const char* name, bool clearFirst);
+
+// Town buyers take items out of TownStoreStock. Nothing for now; the store's
+// version sells a share of the stock.
+void SimulateStoreSales();

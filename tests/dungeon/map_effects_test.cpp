@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "dungeon/field_globals.h"
+#include "dungeon/floor_cells.h"
 #include "dungeon/session.h"
 #include "town/options.h"
 
@@ -24,7 +25,7 @@ protected:
     }
     void TearDown() override { EffectsReduced = 0; }
     int Place(int group, int type, double x, double y, bool skippable = false) {
-        return PlaceMapEffect(*session_, group, type, x, y, 0.0, 0, 0, skippable);
+        return PlaceMapEffect(session_.get(), group, type, x, y, 0.0, 0, 0, skippable);
     }
     int ListedCount(int layer, int row) {
         int n = 0;
@@ -36,7 +37,7 @@ protected:
 };
 
 TEST_F(MapEffectTest, PlacementFillsTheRecordAndListsItsRow) {
-    const int slot = PlaceMapEffect(*session_, 1, 720, 50.5, 48.25, 0.5, 7, 3, false);
+    const int slot = PlaceMapEffect(session_.get(), 1, 720, 50.5, 48.25, 0.5, 7, 3, false);
     ASSERT_EQ(slot, 100);
     const MapEffect& e = session_->mapEffects[slot];
     EXPECT_EQ(e.type, 720);
@@ -103,7 +104,7 @@ TEST_F(MapEffectTest, EveryGroupWrapsToItsOwnFirstSlotAtLast) {
 TEST_F(MapEffectTest, FreeingUnlistsFromTheListedRowAfterAMove) {
     const int slot = Place(0, 100, 50, 50);
     session_->mapEffects[slot].y = 52.0;  // the effect moved
-    FreeMapEffect(*session_, slot);
+    FreeMapEffect(session_.get(), slot);
     EXPECT_EQ(ListedCount(0, 50), 0);
     EXPECT_EQ(session_->mapEffects[slot].type, 0);
     // The freed slot is taken again and listed once.
@@ -113,16 +114,16 @@ TEST_F(MapEffectTest, FreeingUnlistsFromTheListedRowAfterAMove) {
 }
 
 TEST_F(MapEffectTest, UniqueOverlayEffectsRestartInPlace) {
-    const int a = PlaceUniqueOverlayEffect(*session_, 3721, 1, 2, 0, 0, 0);
+    const int a = PlaceUniqueOverlayEffect(session_.get(), 3721, 1, 2, 0, 0, 0);
     session_->mapEffects[a].age = 40;
-    EXPECT_EQ(PlaceUniqueOverlayEffect(*session_, 3721, 3, 4, 0, 0, 5), a);
+    EXPECT_EQ(PlaceUniqueOverlayEffect(session_.get(), 3721, 3, 4, 0, 0, 5), a);
     EXPECT_EQ(session_->mapEffects[a].age, 0);
     EXPECT_EQ(session_->mapEffects[a].x, 3.0);
-    EXPECT_EQ(FinishOverlayEffect3721(*session_), a);
+    EXPECT_EQ(FinishOverlayEffect3721(session_.get()), a);
     EXPECT_EQ(session_->mapEffects[a].endFlag, 1);
     for (int i = 300; i < 400; ++i) session_->mapEffects[i].type = 3600;
-    EXPECT_EQ(PlaceUniqueOverlayEffect(*session_, 3601, 0, 0, 0, 0, 0), -1);
-    EXPECT_EQ(FinishOverlayEffect3721(*session_), -1);
+    EXPECT_EQ(PlaceUniqueOverlayEffect(session_.get(), 3601, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(FinishOverlayEffect3721(session_.get()), -1);
 }
 
 TEST_F(MapEffectTest, ClearingKeepsOnlySceneEffectsWhenAsked) {
@@ -132,7 +133,7 @@ TEST_F(MapEffectTest, ClearingKeepsOnlySceneEffectsWhenAsked) {
     ShakeRequestX = ScreenShakeY = 4;
     FieldFadeLevel = 30;
     PlayFrame = 2000;
-    ClearMapEffects(*session_, true);
+    ClearMapEffects(session_.get(), true);
     EXPECT_EQ(session_->mapEffects[kept].type, 3800);
     EXPECT_EQ(session_->mapEffects[kept].age, 1);
     EXPECT_EQ(session_->mapEffects[kept].startFrame, 2000);
@@ -142,24 +143,71 @@ TEST_F(MapEffectTest, ClearingKeepsOnlySceneEffectsWhenAsked) {
     EXPECT_EQ(ShakeRequestX + ScreenShakeY, 0);
     EXPECT_EQ(FieldFadeLevel, 255);
     EXPECT_EQ(session_->mapEffectCursors[3], 299);
-    ClearMapEffects(*session_, false);
+    ClearMapEffects(session_.get(), false);
     EXPECT_EQ(session_->mapEffects[kept].type, 0);
 }
 
 TEST_F(MapEffectTest, TextsFillTheFirstFreeRecordAndAreCut) {
-    PlaceTextEffect(*session_, 21, "CRITICAL.", 1, 2, 0.5, 60, 3);
+    PlaceTextEffect(session_.get(), 21, "CRITICAL.", 1, 2, 0.5, 60, 3);
     const TextEffect& t = session_->textEffects[0];
     EXPECT_EQ(t.type, 21);
     EXPECT_EQ(t.age, -1);
     EXPECT_EQ(t.textLength, 9);
     EXPECT_STREQ(t.text, "CRITICAL.");
     const std::string longText(80, 'x');
-    PlaceTextEffect(*session_, 10, longText.c_str(), 0, 0, 0, 1, 0);
+    PlaceTextEffect(session_.get(), 10, longText.c_str(), 0, 0, 0, 1, 0);
     EXPECT_EQ(session_->textEffects[1].textLength, kTextEffectTextSize - 1);
-    for (int i = 2; i < kTextEffectCount; ++i) PlaceTextEffect(*session_, 10, "1", 0, 0, 0, 1, 0);
-    PlaceTextEffect(*session_, 11, "101st", 0, 0, 0, 1, 0);
+    for (int i = 2; i < kTextEffectCount; ++i) PlaceTextEffect(session_.get(), 10, "1", 0, 0, 0, 1, 0);
+    PlaceTextEffect(session_.get(), 11, "101st", 0, 0, 0, 1, 0);
     for (const TextEffect& e : session_->textEffects) EXPECT_NE(e.type, 11);
-    ClearTextEffects(*session_);
+    ClearTextEffects(session_.get());
     EXPECT_EQ(session_->textEffects[0].type, 0);
 }
+
+class MapEffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override { FieldCamera = FieldCameraState{}; }
+    void TearDown() override { EffectsReduced = 0; }
+    std::unique_ptr<DungeonSession> session_ = std::make_unique<DungeonSession>();
+};
+
+TEST_F(MapEffectsTest, PlacesTheRecordInItsGroupWithAllFields) {
+    PlayFrame = 40;
+    const int slot = PlaceMapEffect(session_.get(), 1, 3710, 2.5, 3.5, 0.25, 7, 12, false);
+    ASSERT_EQ(slot, 100);
+    const MapEffect& e = session_->mapEffects[slot];
+    EXPECT_EQ(e.type, 3710);
+    EXPECT_EQ(e.delay, 12);
+    EXPECT_EQ(e.age, 0);
+    EXPECT_EQ(e.parameter, 7);
+    EXPECT_EQ(e.startFrame, 52);
+    EXPECT_DOUBLE_EQ(e.x, 2.5);
+    EXPECT_DOUBLE_EQ(e.y, 3.5);
+    EXPECT_DOUBLE_EQ(e.height, 0.25);
+    EXPECT_EQ(e.endFlag, 0);
+}
+
+TEST_F(MapEffectsTest, GroupsAreHeldAndFullGroupsSpillUpward) {
+    EXPECT_EQ(PlaceMapEffect(session_.get(), 9, 1, 0, 0, 0, 0, 0, false), 300);
+    EXPECT_EQ(PlaceMapEffect(session_.get(), -4, 1, 0, 0, 0, 0, 0, false), 0);
+    for (int i = 301; i < kMapEffectCount; ++i) session_->mapEffects[i].type = 5;
+    EXPECT_EQ(PlaceMapEffect(session_.get(), 3, 1, 0, 0, 0, 0, 0, false), -1);
+    for (int i = 200; i < 300; ++i) session_->mapEffects[i].type = 5;
+    EXPECT_EQ(PlaceMapEffect(session_.get(), 2, 1, 0, 0, 0, 0, 0, false), -1);
+    EXPECT_EQ(PlaceMapEffect(session_.get(), 1, 1, 0, 0, 0, 0, 0, false), 100);
+}
+
+TEST_F(MapEffectsTest, SkippableEffectsAreRefusedWhileEffectsAreReduced) {
+    EffectsReduced = 1;
+    EXPECT_EQ(PlaceMapEffect(session_.get(), 0, 1, 0, 0, 0, 0, 0, true), -1);
+    EXPECT_EQ(PlaceMapEffect(session_.get(), 0, 1, 0, 0, 0, 0, 0, false), 0);
+    EXPECT_EQ(PlaceMapEffect(nullptr, 0, 1, 0, 0, 0, 0, 0, false), -1);
+}
+
+TEST_F(MapEffectsTest, FloorCellsAnswerTheirDefaultsUntilTheGridExists) {
+    EXPECT_EQ(GetFloorCell(session_.get(), 3, 4), 0);
+    EXPECT_TRUE(IsRoomCircleActive(50, session_.get()));
+    EXPECT_EQ(session_->switchLock, 100);
+}
+
 }  // namespace
