@@ -10,7 +10,7 @@ build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DPOMURA_SANITIZE=ON -DPOMURA_FUZZ=ON -DPOMURA_TESTS=OFF -DPOMURA_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target script_text_fuzz script_reader_fuzz \
-  archive_fuzz message_window_fuzz bgm_list_fuzz vek-pack
+  archive_fuzz message_window_fuzz bgm_list_fuzz floor_build_fuzz vek-pack
 
 archive_seeds="$build/seeds/archive_fuzz"
 mkdir -p "$archive_seeds"
@@ -30,13 +30,23 @@ mkdir -p "$message_seeds"
 printf 'xxxxxxxxxxxxxxxxC3W3E1Z2M2\x82\xa0DF\x81\x40CRw5EAZ1M0a\x82\xa0b\x82' >"$message_seeds/codes"
 printf 'xxxxxxxxxxxxxxxxE2\x82\xa0E3\x82\xa2E4\x82\xa4E5\x82\xa6\x00Z2\x83\x41W0w0\x88\x9f' >"$message_seeds/effects"
 
+# Floors: each sample floor's ".mapdata" and ".mapf" joined by a zero byte,
+# and the test fixtures' floor files alone.
+floor_seeds="$build/seeds/floor_build_fuzz"
+mkdir -p "$floor_seeds"
+for data in "$root"/gamedata/data/map/*.mapdata "$root"/tests/fixtures/dungeon/*.mapdata; do
+  script="${data%.mapdata}.mapf"
+  { cat "$data"; printf '\0'; if [ -f "$script" ]; then cat "$script"; fi; } >"$floor_seeds/$(basename "$data")"
+done
+
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in script_text_fuzz script_reader_fuzz archive_fuzz message_window_fuzz bgm_list_fuzz; do
+for harness in script_text_fuzz script_reader_fuzz archive_fuzz message_window_fuzz bgm_list_fuzz floor_build_fuzz; do
   corpus="$build/corpus/$harness"
   seeds="$root/tests/fixtures/script"
   [ "$harness" = archive_fuzz ] && seeds="$archive_seeds"
   [ "$harness" = message_window_fuzz ] && seeds="$message_seeds"
   [ "$harness" = bgm_list_fuzz ] && seeds="$bgm_seeds"
+  [ "$harness" = floor_build_fuzz ] && seeds="$floor_seeds"
   mkdir -p "$corpus"
   "$build/fuzz/$harness" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
     "$corpus" "$seeds" 2>&1 | tail -n 3

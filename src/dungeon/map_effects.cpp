@@ -1,7 +1,7 @@
 #include "dungeon/map_effects.h"
 
 #include "core/game_state.h"
-#include "dungeon/field_globals.h"
+#include "dungeon/field_view.h"
 #include "dungeon/session.h"
 #include "items/item_table.h"
 #include "town/options.h"

@@ -1,7 +1,7 @@
 #include "dungeon/map_effects.h"
 
 #include "core/game_state.h"
-#include "dungeon/field_globals.h"
+#include "dungeon/field_view.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/session.h"
 #include "town/options.h"
@@ -17,7 +17,7 @@ class MapEffectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         session_ = std::make_unique<DungeonSession>();
-        FieldCamera = FieldCameraState{};
+        FieldCamera = FieldCameraRecord{};
         FieldCamera.centreX = 50.0;
         FieldCamera.centreY = 50.0;
         EffectsReduced = 0;
@@ -166,7 +166,7 @@ TEST_F(MapEffectTest, TextsFillTheFirstFreeRecordAndAreCut) {
 
 class MapEffectsTest : public ::testing::Test {
 protected:
-    void SetUp() override { FieldCamera = FieldCameraState{}; }
+    void SetUp() override { FieldCamera = FieldCameraRecord{}; }
     void TearDown() override { EffectsReduced = 0; }
     std::unique_ptr<DungeonSession> session_ = std::make_unique<DungeonSession>();
 };
@@ -207,7 +207,7 @@ TEST_F(MapEffectsTest, SkippableEffectsAreRefusedWhileEffectsAreReduced) {
 TEST_F(MapEffectsTest, FloorCellsAnswerTheirDefaultsUntilTheGridExists) {
     EXPECT_EQ(GetFloorCell(session_.get(), 3, 4), 0);
     EXPECT_TRUE(IsRoomCircleActive(50, session_.get()));
-    EXPECT_EQ(session_->switchLock, 100);
+    EXPECT_EQ(session_->switchLock, 0);  // set on floor entry
 }
 
 }  // namespace

@@ -87,9 +87,7 @@ TEST_F(StateCommandsTest, MapEffectsAndTheHeroineNeedASession) {
     EXPECT_EQ(Run(CmdSetE, "SETE 0 3710 1.5 2 0.5 7 4"), 0);
     Run(CmdPrEx, "PR_EX 5");
     auto session = std::make_unique<DungeonSession>();
-    Player heroine;
-    session->player = &heroine;
-    session->characters[0] = &heroine;
+    Player& heroine = *session->player;  // the session makes and owns the heroine
     CurrentSession = session.get();
     Run(CmdSetE, "SETE 7 3710 1.5 2 0.5 7 4");
     const MapEffect& e = session->mapEffects[300];
@@ -135,6 +133,7 @@ TEST_F(StateCommandsTest, AreaChangeFromTownDropsTheLoadedWorldMap) {
 TEST_F(StateCommandsTest, StoreRefillChoosesTheDungeonStoreOnlyWithASession) {
     TownStoreStock[0] = ItemSlot{64, 3};
     auto session = std::make_unique<DungeonSession>();
+    session->storeStock = new ItemSlot[kStoreStockSize];  // a floor with a store
     session->storeStock[0] = ItemSlot{64, 3};
     Run(CmdReloadItemStore, "RELOAD_ITEMSTORE G shop 1");  // no session: the town store
     EXPECT_EQ(TownStoreStock[0].handle, -1);

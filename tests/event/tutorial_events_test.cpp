@@ -16,8 +16,6 @@ namespace {
 class TutorialEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        session_->player = &heroine_;
-        session_->characters[0] = &heroine_;
         GameArea = 10;
         NOWCHARACTER = 0;
         GameFloor = 1;
@@ -49,8 +47,8 @@ protected:
         return EventFileName;
     }
 
-    Player heroine_;
     std::unique_ptr<DungeonSession> session_ = std::make_unique<DungeonSession>();
+    Player& heroine_ = *session_->player;  // the session makes and owns its heroine
 };
 
 TEST_F(TutorialEventsTest, FirstFloorWithNoEventAlwaysStartsTheTutorial) {
@@ -73,6 +71,7 @@ TEST_F(TutorialEventsTest, ActionTargetWinsOverTheBarrierScan) {
 TEST_F(TutorialEventsTest, SwitchAndExitTargetsOfTheFirstFloor) {
     Name("100004");
     heroine_.ActionTarget = 1051;
+    session_->switchLock = 199;  // as entered: one switch unpressed
     EXPECT_EQ(Pick(), "");  // the switch lock still stands
     session_->switchLock = 99;
     EXPECT_EQ(Pick(), "100005");
