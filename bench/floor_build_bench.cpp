@@ -9,11 +9,11 @@
 #include "dungeon/floor_build.h"
 #include "dungeon/session.h"
 #include "kit/system.h"
+#include "kit/timing.h"
 #include "support/temp_game_folder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -70,7 +70,6 @@ BENCHMARK(BM_WholeFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_BackgroundSteps(benchmark::State& state) {
     Stage& s = TheStage();
-    using Clock = std::chrono::steady_clock;
     std::map<int, double> longest;  // phase -> ms
     double frames = 0;
     for (auto _ : state) {
@@ -82,9 +81,9 @@ void BM_BackgroundSteps(benchmark::State& state) {
             int floorFrames = 1;
             for (int steps = 0; map.phase < kBuildLivePhase && steps < 10000000; ++steps) {
                 const int phase = map.phase;
-                const auto t0 = Clock::now();
+                const uint64_t t0 = GetTickMicros(0);
                 BuildFloor(nullptr, map, 1, 1, nullptr);
-                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                const double ms = static_cast<double>(GetTickMicros(0) - t0) / 1000.0;
                 longest[phase] = std::max(longest[phase], ms);
                 if (frameMs + ms > 8.0) ++floorFrames, frameMs = 0.0;
                 frameMs += ms;
