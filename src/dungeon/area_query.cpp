@@ -60,11 +60,14 @@ struct AreaQuery {
     }
 
     void ScanCell(int column, int row) {
+        const int c = column + kCellListColumnOffset;
+        const int r = 2 * row + kCellListRowOffset;
+        if (c < 0 || c >= kCellListColumns || r < 0 || r + 1 >= kCellListRows) return;  // outside the lists
         for (int half = 0; half < 2 && !done; ++half) {
-            CharState** list = s.CellList(column, 2 * row + half);
-            if (!list) continue;  // outside the lists' range
-            for (int i = 0; i < kCellListCapacity && list[i] && !done; ++i) {
-                if (IsCandidate(list[i])) Consider(list[i]);
+            const int n = s.cellListCounts[c][r + half];
+            CharState* const* list = s.cellLists[c][r + half];
+            for (int i = 0; i < n && !done; ++i) {
+                if (list[i] && IsCandidate(list[i])) Consider(list[i]);
             }
         }
     }

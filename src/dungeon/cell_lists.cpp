@@ -20,6 +20,10 @@ void RemoveAt(CharState** list, int index) {
     list[kCellListCapacity - 1] = nullptr;
 }
 
+uint8_t& CountOf(DungeonSession& s, int column, int halfRow) {
+    return s.cellListCounts[column + kCellListColumnOffset][halfRow + kCellListRowOffset];
+}
+
 void Unlist(DungeonSession& s, CharState* c) {
     if (!c->listed) return;
     c->listed = false;
@@ -28,6 +32,7 @@ void Unlist(DungeonSession& s, CharState* c) {
     for (int i = 0; i < kCellListCapacity && list[i]; ++i) {
         if (list[i] == c) {
             RemoveAt(list, i);
+            --CountOf(s, c->listedColumn, c->listedHalfRow);
             return;
         }
     }
@@ -40,6 +45,7 @@ void List(DungeonSession& s, CharState* c, int column, int halfRow) {
         if (list[i] == c) return;
         if (!list[i]) {
             list[i] = c;
+            ++CountOf(s, column, halfRow);
             c->listed = true;
             c->listedColumn = column;
             c->listedHalfRow = halfRow;
@@ -91,6 +97,7 @@ void DungeonSession::SwapCharactersInCell(CharState* a, CharState* b) {
 
 void DungeonSession::ResetCharacters(bool keepHeroine) {
     std::memset(cellLists, 0, sizeof cellLists);
+    std::memset(cellListCounts, 0, sizeof cellListCounts);
     for (CharState* c : characters) {
         if (c) c->listed = false;
     }

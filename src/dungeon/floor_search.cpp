@@ -31,32 +31,30 @@ bool InsideFloor(const DungeonSession* s, int x, int y) {
 bool IsExit(int code) { return code == kCellGoal || code == kCellTownExit; }
 bool IsDoorOrBlock(int code) { return code == kCellDoorOpen || code == kCellDoorGreen || (code >= 90 && code <= 99); }
 
-// The way between two of the four neighbours of (x, y), as a walk.
-bool Step(const DungeonSession* s, int x, int y, int from, int to) {
-    return IsLineClear(s, x + kDx[from] + 0.5, y + kDy[from] + 0.5, x + kDx[to] + 0.5, y + kDy[to] + 0.5, true);
-}
-
 // Putting something on (x, y) must not cut a way between its open
-// neighbours; the cell counts as a wall while this runs.
-bool PassesDetourTest(DungeonSession* s, int x, int y) {
+// neighbours. The cell counts as a wall meanwhile, so a step between two
+// neighbours at right angles (a walking line between their centres) is clear
+// exactly when the first one and the corner cell beside both are walkable.
+bool PassesDetourTest(const DungeonSession* s, int x, int y) {
     bool open[4];
-    for (int k = 0; k < 4; ++k) open[k] = !IsCellBlocked(s, x + kDx[k], y + kDy[k]);
-    if (open[0] && open[2] && !((Step(s, x, y, 0, 1) && Step(s, x, y, 1, 2)) ||
-                                (Step(s, x, y, 0, 3) && Step(s, x, y, 3, 2)))) {
-        return false;
+    bool corner[4];  // corner k lies between neighbours k and k + 1
+    for (int k = 0; k < 4; ++k) {
+        open[k] = !IsCellBlocked(s, x + kDx[k], y + kDy[k]);
+        const int n = (k + 1) % 4;
+        corner[k] = !IsCellBlocked(s, x + kDx[k] + kDx[n], y + kDy[k] + kDy[n]);
     }
-    if (open[1] && open[3] && !((Step(s, x, y, 1, 0) && Step(s, x, y, 0, 3)) ||
-                                (Step(s, x, y, 1, 2) && Step(s, x, y, 2, 3)))) {
-        return false;
-    }
+    auto step = [&](int from, int to) {
+        const int k = (to == (from + 1) % 4) ? from : to;  // the corner between them
+        return open[from] && corner[k];
+    };
+    if (open[0] && open[2] && !((step(0, 1) && step(1, 2)) || (step(0, 3) && step(3, 2)))) return false;
+    if (open[1] && open[3] && !((step(1, 0) && step(0, 3)) || (step(1, 2) && step(2, 3)))) return false;
     for (int a = 0; a < 4; ++a) {
         const int b = (a + 1) % 4;
         if (!open[a] || !open[b]) continue;
         const int p = (b + 2) % 4;  // opposite b
         const int q = (a + 2) % 4;  // opposite a
-        if (!(Step(s, x, y, a, b) || Step(s, x, y, a, p) || Step(s, x, y, p, q) || Step(s, x, y, q, b))) {
-            return false;
-        }
+        if (!(step(a, b) || step(a, p) || step(p, q) || step(q, b))) return false;
     }
     return true;
 }
@@ -67,6 +65,9 @@ using CellTest = bool (*)(const DungeonSession*, int, int);
 bool CanPlaceObjectAt(DungeonSession* s, int x, int y, int mode) {
     if (!s || !InsideFloor(s, x, y) || s->floorObjects[x * kFloorGridSize + y] > 0) return false;
     const int c = GetFloorCell(s, x, y);
+    // The cell's own tests first: they are the cheap ones.
+    if (mode >= 1 && !(c >= 100 && c <= 119 && c != kCellSmallRoomFloor)) return false;
+    if (IsCellBlocked(s, x, y) || IsCellCode30To89(s, x, y) || c > kCellStart) return false;
     if (mode >= -1) {
         for (int k = 0; k < 4; ++k) {
             const int n = GetFloorCell(s, x + kDx[k], y + kDy[k]);
@@ -76,15 +77,8 @@ bool CanPlaceObjectAt(DungeonSession* s, int x, int y, int mode) {
             if (IsExit(GetFloorCell(s, x + kDiagX[k], y + kDiagY[k]))) return false;
         }
     }
-    if (mode >= 1 && !(c >= 100 && c <= 119 && c != kCellSmallRoomFloor)) return false;
-    if (IsCellBlocked(s, x, y) || IsCellCode30To89(s, x, y) || c > kCellStart) return false;
     if (mode <= 0) return true;
-    int& cell = s->cells[x * kFloorGridSize + y];
-    const int saved = cell;
-    cell = kCellPlainWall;
-    const bool passes = PassesDetourTest(s, x, y);
-    cell = saved;
-    return passes;
+    return PassesDetourTest(s, x, y);
 }
 
 bool FindFreeCellSpiral(DungeonSession* s, int x, int y, int mode, int* outX, int* outY) {

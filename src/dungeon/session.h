@@ -110,6 +110,9 @@ public:
     Player* player = nullptr;  // the same object as characters[0]
     EnemyDB* enemyDbCache[kEnemyDbCacheSize] = {};
     CharState* cellLists[kCellListColumns][kCellListRows][kCellListCapacity] = {};
+    // Entries in use in each list, kept by the list operations: the area
+    // query reads these instead of the lists themselves.
+    uint8_t cellListCounts[kCellListColumns][kCellListRows] = {};
     ItemSlot* storeStock = nullptr;  // kStoreStockSize entries, owned; null without a store
     FloorEnemyRow floorEnemies[kFloorEnemyRowCount];
     int cells[kFloorCellCount] = {};         // the live cell codes

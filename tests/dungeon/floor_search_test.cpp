@@ -15,6 +15,7 @@ protected:
         SessionTest::SetUp();
         MakeFloor(30, 30, kCellRoad);
         recentDropCursor = 0;
+        SeedRandomFrom(1);
     }
     void WallAround() {
         for (int x = 0; x < 30; ++x) {
@@ -48,6 +49,10 @@ TEST_F(FloorSearchTest, LongLinesAndWells) {
     SetCellCode(12, 11, 0);
     EXPECT_TRUE(IsLineClear(&S(), 5.5, 10.5, 15.5, 10.7, false));
     EXPECT_FALSE(IsLineClear(&S(), 5.5, 10.5, 15.5, 12.5, false));
+    // A line leaving the floor on its minor axis is stopped there, also
+    // within the first cell past the edge (-0.5 lies in cell -1).
+    EXPECT_FALSE(IsLineClear(&S(), 0.5, 5.5, -0.9, 20.5, true));
+    EXPECT_TRUE(IsLineClear(&S(), 0.9, 5.5, 0.1, 20.5, true));
     S().no_hit_wall = 1;
     EXPECT_TRUE(IsLineClear(&S(), 12.5, 11.5, 20.5, 20.5, false));  // even from inside a wall
     EXPECT_FALSE(IsLineClear(&S(), 12.5, 11.5, 20.5, 20.5, true));
@@ -146,8 +151,8 @@ TEST_F(FloorSearchTest, SpawnPointsForTheHeroineIgnoreTheEnemyRules) {
     // A full list refuses enemies, not the heroine.
     S().width = 1;
     S().height = 1;
-    Dummy crowd[kCellListCapacity];
-    for (Dummy& d : crowd) S().MoveCharacterInCells(&d, 0, 0, 0, 1, true);
+    Dummy crowd[2 * kCellListCapacity];  // both halves of the one cell
+    for (int i = 0; i < 2 * kCellListCapacity; ++i) S().MoveCharacterInCells(&crowd[i], 0, 0, 0, i % 2, true);
     EXPECT_FALSE(FindSpawnPositionAround(&S(), 10 - 65536, &x, &y, 0, false, 0.5, 0.75, 0.0));
     EXPECT_TRUE(FindSpawnPositionAround(&S(), -65536, &x, &y, 0, false, 0.5, 0.75, 0.0));
     S().ResetCharacters(false);
