@@ -10,7 +10,7 @@ build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DPOMURA_SANITIZE=ON -DPOMURA_FUZZ=ON -DPOMURA_TESTS=OFF -DPOMURA_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target script_text_fuzz script_reader_fuzz \
-  archive_fuzz message_window_fuzz bgm_list_fuzz event_runner_fuzz vek-pack
+  archive_fuzz message_window_fuzz bgm_list_fuzz event_runner_fuzz floor_build_fuzz vek-pack
 
 archive_seeds="$build/seeds/archive_fuzz"
 mkdir -p "$archive_seeds"
@@ -37,14 +37,24 @@ mkdir -p "$event_seeds"
 cp "$root"/gamedata/data/ev/*.evt "$event_seeds/"
 find "$root/tests/fixtures" -type f -size -16k -exec cp {} "$event_seeds/" \;
 
+# Floors: each sample floor's ".mapdata" and ".mapf" joined by a zero byte,
+# and the test fixtures' floor files alone.
+floor_seeds="$build/seeds/floor_build_fuzz"
+mkdir -p "$floor_seeds"
+for data in "$root"/gamedata/data/map/*.mapdata "$root"/tests/fixtures/dungeon/*.mapdata; do
+  script="${data%.mapdata}.mapf"
+  { cat "$data"; printf '\0'; if [ -f "$script" ]; then cat "$script"; fi; } >"$floor_seeds/$(basename "$data")"
+done
+
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in script_text_fuzz script_reader_fuzz archive_fuzz message_window_fuzz bgm_list_fuzz event_runner_fuzz; do
+for harness in script_text_fuzz script_reader_fuzz archive_fuzz message_window_fuzz bgm_list_fuzz event_runner_fuzz floor_build_fuzz; do
   corpus="$build/corpus/$harness"
   seeds="$root/tests/fixtures/script"
   [ "$harness" = archive_fuzz ] && seeds="$archive_seeds"
   [ "$harness" = message_window_fuzz ] && seeds="$message_seeds"
   [ "$harness" = bgm_list_fuzz ] && seeds="$bgm_seeds"
   [ "$harness" = event_runner_fuzz ] && seeds="$event_seeds"
+  [ "$harness" = floor_build_fuzz ] && seeds="$floor_seeds"
   mkdir -p "$corpus"
   "$build/fuzz/$harness" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
     "$corpus" "$seeds" 2>&1 | tail -n 3

@@ -67,6 +67,14 @@ public:
     // Fullness 0 … MaxFullness; the real cap is MaxFullness × her fullness factor.
     int Fullness = 1000;
     int MaxFullness = 1000;
+    // What she is doing: 0 … 99 free to act, 2000 and above in a scene of her
+    // own; the tutorial and the action hints hold back from -250 and below.
+    int ActionState = 0;
+    // 1000 + the code of the action cell next to her (switches, chests,
+    // exits, room effects, shops, warps); 0 when there is none.
+    int ActionTarget = 0;
+    // Frames of her current pose; -1 lets an event's state take over.
+    int PoseTimer = 0;
     // 0 alive; 1 after her first defeat, 2 after a further one.
     uint8_t Downed = 0;
 

@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "core/input_state.h"
 #include "core/random.h"
+#include "dungeon/generator_variables.h"
 #include "dungeon/session.h"
 #include "items/item_table.h"
 #include "kit/font.h"
@@ -29,7 +30,26 @@ int CompareDistanceEntries(const DistanceEntry& a, const DistanceEntry& b) {
 
 void InitRoomRecord(RoomRecord& room) { room = RoomRecord{}; }
 
-bool MAP::LookupVariable(EvalValue&, const char*, int) { return false; }
+bool MAP::LookupVariable(EvalValue& out, const char* name, int index) {
+    if (!answering) return false;
+    GeneratorVariableSource v;
+    v.nr = nr;
+    v.df = df;
+    v.area = area;
+    v.floor = floor;
+    v.width = width;
+    v.height = height;
+    v.cursorX = cursor.x;
+    v.cursorY = cursor.y;
+    v.previousX = prevCursor.x;
+    v.previousY = prevCursor.y;
+    v.startX = start.x;
+    v.startY = start.y;
+    v.endX = end.x;
+    v.endY = end.y;
+    v.startDir = startdir;
+    return LookupGeneratorVariable(v, out, name, index);
+}
 
 void MAP::SetDefaults() {
     static_cast<MapGeneratorKeys&>(*this) = MapGeneratorKeys{};
@@ -44,19 +64,6 @@ void MAP::CloseMapfScript() {
     mapf.Init();
 }
 
-bool MAP::OpenMapfScript(const char* name) {
-    mapfActive = 0;
-    blockPhase = -2;
-    blockAtStart = 1;
-    cursor = {};
-    prevCursor = {};
-    if (!name || !name[0]) {
-        CloseMapfScript();
-        return false;
-    }
-    // The map-forming script itself comes with the floor build.
-    return false;
-}
 
 void ResetMapForFloor(MAP& map, DungeonSession* session) {
     map.SetDefaults();
@@ -94,6 +101,7 @@ void ResetMapForFloor(MAP& map, DungeonSession* session) {
 }
 
 void MAP::LoadFloorData(int n) {
+    MapVariableScope answering(*this);
     SeedRandom();
     area = GameArea;
     phase = 0;
@@ -109,6 +117,8 @@ void MAP::LoadFloorData(int n) {
     nr = -1;
     df = -1;
     tries = 0;
+    buildRounds = 0;
+    digPasses = 0;
     char floorId[kMapIdSize];
     std::copy(std::begin(mapId), std::end(mapId), floorId);
     ReadGeneratorKeys(floorId);

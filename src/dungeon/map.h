@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class DungeonSession;
+class LOADDRAWER;
 
 constexpr int kMapGridSize = 200;  // cells a side; index x × 200 + y
 constexpr int kMapMinSize = 20;
@@ -132,8 +133,11 @@ public:
     MAP& operator=(const MAP&) = delete;
 
     bool Lookup(EvalValue& out, const char* name, int index) override { return LookupVariable(out, name, index); }
-    // The generator's variables; none are known yet.
+    // The generator's variables (cursor, start and goal, floor size, cell
+    // codes, random positions); answered only while `answering` is set, that
+    // is while the floor's files are read or the build runs.
     bool LookupVariable(EvalValue& out, const char* name, int index);
+    uint8_t answering = 0;
 
     // Record.
     uint8_t mapalready = 0;
@@ -156,6 +160,10 @@ public:
     int filter[kMapFilterCount] = {-1, -1, -1, -1, -1, -1, -1};
 
     int startdir = 0;  // first door direction of the start room, 0 … 3
+    // Bounds of a build that cannot link its rooms: connection attempts and
+    // returns to the flood, and digging or flood passes.
+    int buildRounds = 0;
+    int digPasses = 0;
 
     // The map-forming script.
     ScriptReader mapf;
@@ -171,9 +179,18 @@ public:
     void SetBuildPhase(int newPhase, bool resetCounters, bool force);
     bool IsBuildComplete() const { return phase == 100 && !mapf.IsOpen(); }
     void CloseMapfScript();
-    // Resets the script state; with a name opens and starts that script.
-    // False when no script runs.
+    // Resets the script state; with a name opens "data/map/<name>.mapf" and
+    // runs its lines up to the first block header. False when no block waits.
     bool OpenMapfScript(const char* name);
+    // While no block is set, runs lines up to the next header; true when one
+    // was found.
+    bool SeekMapfBlock(LOADDRAWER* view);
+    // Reads and runs one line of `reader` (null: the MAP's own script); -1
+    // when the file has ended, else 0 or 1 (1: a block header was found or
+    // the block stopped waiting).
+    int RunMapfLine(DungeonSession* session, LOADDRAWER* view, ScriptReader* reader);
+    // The cursor, held inside the grid.
+    void ClampMapfCursor(int x, int y);
     void ClearFilterList();
 
     // Floor parameter file, pass 1.
@@ -211,7 +228,25 @@ public:
 
 private:
     void ReadKeysFile(const char* name);
+    bool RunFreeMapfCommand(DungeonSession* session, LOADDRAWER* view, ScriptReader& reader);
+    void RunBlockMapfCommand(DungeonSession* session, LOADDRAWER* view);
+    void RunInlineMapData(DungeonSession* session, LOADDRAWER* view, ScriptReader& reader, const char* word);
+    bool MapfRect(int first, int& x, int& y, int& w, int& h) const;
+    RoomRecord* FirstFreeRoomRecord();
     int keyIncludeDepth_ = 0;  // nested "SCRIPT" files being read
+};
+
+// Lets the MAP answer its variables for the lifetime of the scope.
+class MapVariableScope {
+public:
+    explicit MapVariableScope(MAP& map) : map_(map), was_(map.answering) { map.answering = 1; }
+    ~MapVariableScope() { map_.answering = was_; }
+    MapVariableScope(const MapVariableScope&) = delete;
+    MapVariableScope& operator=(const MapVariableScope&) = delete;
+
+private:
+    MAP& map_;
+    uint8_t was_;
 };
 
 // The generator's reset at the start of a dive (generator defaults, live

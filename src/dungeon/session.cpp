@@ -11,6 +11,7 @@
 #include "dungeon/dungeon_info.h"
 #include "dungeon/field_view.h"
 #include "dungeon/loading_views.h"
+#include "dungeon/map_effects.h"
 #include "items/item_table.h"
 #include "kit/font.h"
 #include "kit/frame.h"
@@ -83,6 +84,8 @@ DungeonSession::~DungeonSession() {
 
 void DungeonSession::ResetFloorState() {
     ResetMapForFloor(map, this);
+    ClearMapEffects(this, false);
+    ClearTextEffects(this);
     ResetEnemyState(this);
     RecalcPlayerStats(PlayerStatBlock, this, true);
     darkness = 0;

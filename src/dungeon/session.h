@@ -8,6 +8,7 @@
 
 #include "characters/enemy_db.h"
 #include "dungeon/map.h"
+#include "dungeon/map_effects.h"
 #include "items/item_lists.h"
 
 #include <cstdint>
@@ -135,6 +136,11 @@ public:
     uint8_t sroomcircle_worp = 1;
     uint8_t sroomcircle_stup = 1;
     BossTable bossTable;
+
+    MapEffect mapEffects[kMapEffectCount];
+    MapEffectRowLists mapEffectRows;
+    int mapEffectCursors[4] = {-1, 99, 199, 299};  // the slot last taken per group
+    TextEffect textEffects[kTextEffectCount];
 };
 
 // Null while no dungeon is played.

@@ -5,6 +5,7 @@
 #include "event/transition_mask_loading.h"
 #include "kit/mask.h"
 #include "script/script_tokens.h"
+#include "script/text_tests.h"
 #include "town/options.h"
 
 #include <algorithm>
@@ -15,11 +16,6 @@
 
 namespace {
 constexpr int kScreenW = 640, kScreenH = 480;
-
-int LeadingInt(const char* text) {
-    const long long v = std::strtoll(text, nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
 
 // The diamond: one image over the whole screen, the same order for both kinds.
 void DrawDiamond(MaskTransition& r, int sp) {

@@ -34,13 +34,6 @@ int MatchWord(const char* token, const char* const (&words)[N]) {
     return 0;
 }
 
-// Leading decimal digits (with a sign) as an int, held to the int range; 0
-// for none.
-int LeadingInt(const char* text) {
-    const long long v = std::strtoll(text, nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
 // A leading decimal number with a fraction; 0 for none, held to ±1e6 so
 // sums of scales stay finite.
 double LeadingDouble(const char* text) {

@@ -2,6 +2,7 @@
 
 #include "kit/file_source.h"
 #include "kit/mixer.h"
+#include "kit/sound_testing.h"
 
 #include <algorithm>
 #include <mutex>
@@ -145,4 +146,11 @@ int StopMusicFile() {
     const int had = DeleteSoundHandle(g_musicHandle, 0);
     g_musicHandle = -1;
     return had;
+}
+
+bool kit::testing::InspectSound(int handle, SoundSettings& out) {
+    return WithVoice(handle, [&](Voice& v) {
+        out = SoundSettings{v.volume, v.pan, v.playing, v.looping};
+        return 0;
+    }) == 0;
 }

@@ -10,4 +10,13 @@ void CaptureAudio(bool on);
 std::vector<float> TakeCapturedAudio();
 // True while a real audio device plays (false with SDL's dummy driver).
 bool AudioDeviceOpen();
+
+// What a loaded sound is set to; false for a handle that is not loaded.
+struct SoundSettings {
+    int volume = 0;  // 0 … 255
+    int pan = 0;     // -10000 … 10000
+    bool playing = false;
+    bool looping = false;
+};
+bool InspectSound(int handle, SoundSettings& out);
 }  // namespace kit::testing

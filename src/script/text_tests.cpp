@@ -1,5 +1,8 @@
 #include "script/text_tests.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -124,4 +127,9 @@ bool CopyTextUntilComment(const char* source, char* destination, size_t n) {
 
 bool CopyTextBounded(char* destination, const char* source, size_t n) {
     return CopyBounded(source, destination, n, false);
+}
+
+int LeadingInt(const char* text) {
+    const long long v = std::strtoll(text, nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }

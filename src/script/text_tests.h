@@ -21,6 +21,10 @@ bool EndsWithKeyword(const char* text, const char* suffix);
 bool ContainsExact(const char* text, const char* word);
 bool ContainsKeyword(const char* text, const char* word);  // ignoring ASCII case
 
+// A plain decimal number: leading sign and digits as an int, held to the int
+// range; 0 when the text starts otherwise.
+int LeadingInt(const char* text);
+
 // The index of the first entry equal to `value`, or -1.
 int FindIntInArray(int value, const int* array, int n);
 

@@ -30,6 +30,7 @@ struct PictureSpec {
     MaskShape maskShape = MaskShape::Square;
     int maskStep = 0;      // Mask: 0 all light … maskSteps - 1 all dark
     int maskSteps = 1;
+    bool jpeg = false;     // JPEG data also under a name without ".jpg"
 };
 
 struct SoundSpec {

@@ -96,7 +96,7 @@ void DrawCell(Canvas& c, const PictureSpec& spec, int index, int x, int y, int w
 }  // namespace
 
 bool WritePicture(const std::string& file, const PictureSpec& spec) {
-    const bool jpeg = EndsWith(file, ".jpg");
+    const bool jpeg = spec.jpeg || EndsWith(file, ".jpg");
     const bool transparent = !jpeg && spec.style != PictureStyle::Backdrop && spec.style != PictureStyle::Mask;
     Canvas canvas(spec.width, spec.height, transparent ? Rgba{0, 0, 0, 0} : Rgba{0, 0, 0, 255});
     const int cw = spec.width / std::max(1, spec.cellsAcross);

@@ -1,0 +1,106 @@
+// The floor build on a 180 x 180 fixture floor (200 large rooms, roads,
+// switches, warps, boxes, wells; no pictures): a whole floor with a session,
+// from reading its files to the finished build (seeds 1-10 in turn), and the
+// longest single background step (one step, one cell a step, no session) of
+// each phase with the frames needed to reach phase 80 at 8 ms a frame.
+#include "core/game_state.h"
+#include "core/random.h"
+#include "dungeon/dungeon_info.h"
+#include "dungeon/floor_build.h"
+#include "dungeon/session.h"
+#include "kit/system.h"
+#include "kit/timing.h"
+#include "support/temp_game_folder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+struct Stage {
+    TempGameFolder folder;
+    std::unique_ptr<DungeonSession> session;
+    Stage() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        StartKit();
+        std::ifstream in(FIXTURE_DIR "/dungeon/bench180.mapdata", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        folder.Write("data/map/01801.mapdata", text.str());
+        GameArea = 18;
+        CurrentDungeon = DungeonInfo{};
+        CurrentDungeon.depth = 5;
+        session = std::make_unique<DungeonSession>();
+        CurrentSession = session.get();
+    }
+    void Load(uint32_t seed) {
+        GameFloor = 1;
+        SetFixedRandomSeed(seed);
+        SeedRandomFrom(seed);
+        session->ResetFloorState();
+    }
+};
+
+Stage& TheStage() {
+    static Stage stage;
+    return stage;
+}
+
+void BM_WholeFloor(benchmark::State& state) {
+    Stage& s = TheStage();
+    uint32_t seed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Load(seed % 10 + 1);
+        ++seed;
+        state.ResumeTiming();
+        s.session->map.LoadFloorData(1);
+        BuildFloorWithProgress(s.session.get(), s.session->map, nullptr);
+        benchmark::DoNotOptimize(s.session->cells[0]);
+    }
+}
+BENCHMARK(BM_WholeFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_BackgroundSteps(benchmark::State& state) {
+    Stage& s = TheStage();
+    std::map<int, double> longest;  // phase -> ms
+    double frames = 0;
+    for (auto _ : state) {
+        for (uint32_t seed = 1; seed <= 10; ++seed) {
+            s.Load(seed);
+            MAP& map = s.session->map;
+            map.LoadFloorData(1);
+            double frameMs = 0.0;
+            int floorFrames = 1;
+            for (int steps = 0; map.phase < kBuildLivePhase && steps < 10000000; ++steps) {
+                const int phase = map.phase;
+                const uint64_t t0 = GetTickMicros(0);
+                BuildFloor(nullptr, map, 1, 1, nullptr);
+                const double ms = static_cast<double>(GetTickMicros(0) - t0) / 1000.0;
+                longest[phase] = std::max(longest[phase], ms);
+                if (frameMs + ms > 8.0) ++floorFrames, frameMs = 0.0;
+                frameMs += ms;
+            }
+            frames += floorFrames;
+        }
+    }
+    double worst = 0.0;
+    for (auto [phase, ms] : longest) {
+        std::printf("phase %3d: longest step %.3f ms\n", phase, ms);
+        worst = std::max(worst, ms);
+    }
+    state.counters["longest_step_ms"] = worst;
+    state.counters["frames_to_phase_80"] = frames / (10.0 * state.iterations());
+}
+BENCHMARK(BM_BackgroundSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,103 @@
+// Fuzzes the floor build: the input is a floor's ".mapdata" and ".mapf"
+// (split at the first zero byte), served from memory for every floor file
+// and script the build opens (so includes and modules read them again), and
+// the floor is built whole with a session and a fixed seed.
+#include "core/random.h"
+#include "core/game_state.h"
+#include "dungeon/dungeon_info.h"
+#include "dungeon/floor_build.h"
+#include "dungeon/session.h"
+#include "files/file_table.h"
+#include "files/stream.h"
+#include "kit/system.h"
+#include "script/macro_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr int kStreams = 64;
+std::string MapData, MapScript;
+MemoryStream* Streams[kStreams] = {};
+
+bool EndsWith(const char* path, const char* tail) {
+    const size_t n = std::strlen(path), m = std::strlen(tail);
+    return n >= m && std::strcmp(path + n - m, tail) == 0;
+}
+
+MemoryStream* StreamOf(DataFileHandle f) { return f >= 1 && f <= kStreams ? Streams[f - 1] : nullptr; }
+
+DataFileHandle OpenMemory(const char* path, int, int, int) {
+    const std::string* text = EndsWith(path, ".mapdata") ? &MapData : EndsWith(path, ".mapf") ? &MapScript : nullptr;
+    if (text == nullptr) return 0;
+    for (int i = 0; i < kStreams; ++i) {
+        if (Streams[i]) continue;
+        Streams[i] = MemoryStreamOpen(text->data(), text->size());
+        return Streams[i] ? i + 1 : 0;
+    }
+    return 0;
+}
+
+int CloseMemory(DataFileHandle f) {
+    MemoryStream* s = StreamOf(f);
+    if (s == nullptr) return -1;
+    MemoryStreamClose(s);
+    Streams[f - 1] = nullptr;
+    return 0;
+}
+
+const FileFunctionSet kMemoryFiles = {
+    OpenMemory,
+    CloseMemory,
+    [](DataFileHandle f) { return MemoryStreamTell(StreamOf(f)); },
+    [](DataFileHandle f, int64_t offset, int origin) { return MemoryStreamSeek(StreamOf(f), offset, origin); },
+    [](void* buffer, size_t size, size_t count, DataFileHandle f) {
+        return MemoryStreamRead(buffer, size, count, StreamOf(f));
+    },
+    [](DataFileHandle f) { return MemoryStreamEof(StreamOf(f)); },
+    [](DataFileHandle f) { return MemoryStreamIdle(StreamOf(f)); },
+    [](const char*) { return -1; },
+    [](char*, size_t) { return -1; },
+    [](const char*, FileFindData*) { return -1; },
+    [](int, FileFindData*) { return -1; },
+    [](int) { return -1; },
+};
+
+DungeonSession* Session = nullptr;
+
+void SetUpOnce() {
+    if (Session) return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (StartKit() != 0) std::abort();
+    Session = new DungeonSession();
+    CurrentSession = Session;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SetUpOnce();
+    const char* text = reinterpret_cast<const char*>(data);
+    const char* split = static_cast<const char*>(std::memchr(text, 0, size));
+    MapData.assign(text, split ? static_cast<size_t>(split - text) : size);
+    MapScript.assign(split ? split + 1 : text + size, split ? size - (split - text) - 1 : 0);
+    SetFileFunctionTable(&kMemoryFiles);
+    Macros = MacroTable{};
+    GameArea = 1;
+    GameFloor = 2;
+    CurrentDungeon = DungeonInfo{};
+    CurrentDungeon.depth = 2;
+    SetFixedRandomSeed(1);
+    SeedRandomFrom(1);
+    Session->ResetFloorState();
+    Session->map.LoadFloorData(2);
+    BuildFloorWithProgress(Session, Session->map, nullptr);
+    for (MemoryStream*& s : Streams) {
+        if (s) MemoryStreamClose(s);
+        s = nullptr;
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "town/recipes.h"
+
+void LearnRecipeCategory(const char*) {}

@@ -1,0 +1,97 @@
+#include "town/store_file.h"
+
+#include "items/item_fixture.h"
+#include "support/temp_game_folder.h"
+
+#include <string>
+
+using namespace testing_items;
+
+namespace {
+class StoreFileTest : public ItemTest {
+protected:
+    void SetUp() override {
+        ItemTest::SetUp();
+        potion_ = PutItem(0, {.id = 100, .divisor = 4, .maxCharges = 28});
+        bread_ = PutItem(1, {.id = 1});
+        sword_ = PutItem(2, {.id = 2000, .divisor = 1, .maxCharges = 40});
+    }
+    void Write(const std::string& name, const std::string& text) {
+        folder_.Write("data/itemstore/" + name + ".ddb", text);
+    }
+    TempGameFolder folder_;
+    ItemHandle potion_ = -1, bread_ = -1, sword_ = -1;
+    ItemSlot list_[kStoreStockSize];
+};
+
+TEST_F(StoreFileTest, ItemLinesAreSortedByIdWithChargesCut) {
+    Write("shop", "; a small shop\n2000 1 10\n100 3 9\n1 5 0\n");
+    LoadStoreFile(list_, "shop", true);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[0].count, 5);
+    EXPECT_EQ(list_[1].handle, potion_ + 8);  // 9 charges cut to whole uses of 4
+    EXPECT_EQ(list_[1].count, 3);
+    EXPECT_EQ(list_[2].handle, sword_ + 10);
+    EXPECT_EQ(list_[3].handle, -1);
+}
+
+TEST_F(StoreFileTest, TheSameInstanceTwiceKeepsTheLargerCountOnce) {
+    Write("shop", "100 3 4\n100 7 4\n100 2 4\n");
+    LoadStoreFile(list_, "shop", true);
+    EXPECT_EQ(list_[0].handle, potion_ + 4);
+    EXPECT_EQ(list_[0].count, 7);
+    EXPECT_EQ(list_[1].handle, -1);
+}
+
+TEST_F(StoreFileTest, BadLinesAreDropped) {
+    // unknown ID, zero and negative counts; a count above 99 is held to 99
+    Write("shop", "555 1 0\n1 0 0\n1 -3 0\n2000 300 0\n");
+    LoadStoreFile(list_, "shop", true);
+    EXPECT_EQ(list_[0].handle, sword_);
+    EXPECT_EQ(list_[0].count, 99);
+    EXPECT_EQ(list_[1].handle, -1);
+}
+
+TEST_F(StoreFileTest, ClearOrKeepAndMissingFiles) {
+    list_[0] = {sword_, 2};
+    LoadStoreFile(list_, "nothing", false);
+    EXPECT_EQ(list_[0].handle, sword_);
+    LoadStoreFile(list_, "nothing", true);
+    EXPECT_EQ(list_[0].handle, -1);
+    Write("shop", "1 1 0\n");
+    list_[0] = {sword_, 2};
+    LoadStoreFile(list_, "shop", false);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[1].handle, sword_);
+    // a name longer than 16 bytes reads nothing
+    Write("a_name_of_17bytes", "1 1 0\n");
+    LoadStoreFile(list_, "a_name_of_17bytes", true);
+    EXPECT_EQ(list_[0].handle, -1);
+}
+
+TEST_F(StoreFileTest, IncludesReadIntoTheSameListAndEndOnSelfInclusion) {
+    Write("base", "1 2 0\n");
+    Write("shop", "SCRIPT base\n100 1 0\n");
+    LoadStoreFile(list_, "shop", true);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[1].handle, potion_);
+    Write("loop", "1 1 0\nSCRIPT loop\n");
+    LoadStoreFile(list_, "loop", true);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[0].count, 1);
+}
+
+TEST_F(StoreFileTest, AFullListDropsNewItems) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+        PutItem(3 + i, {.id = 3000 + i});
+        text += std::to_string(3000 + i) + " 1 0\n";
+    }
+    text += "1 1 0\n3005 4 0\n";
+    Write("big", text);
+    LoadStoreFile(list_, "big", true);
+    EXPECT_EQ(list_[0].handle, 3 * kChargesPerRecord);
+    EXPECT_EQ(list_[5].count, 4);
+    EXPECT_EQ(list_[99].handle, 102 * kChargesPerRecord);
+}
+}  // namespace
