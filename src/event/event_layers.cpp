@@ -32,14 +32,6 @@ constexpr int kChoiceCentreY = 180;
 constexpr int kChoiceOpenFrames = 20;
 constexpr int kFacilityMenus = 20000;
 
-// The windows are hidden while A is held, unless the dungeon runs or a
-// facility menu is open.
-bool WindowsHiddenByA() {
-    if ((GameInput.ButtonsNow & BTN_A) == 0) return false;
-    const bool dungeonRuns = GameMainStopped == 0 && CurrentSession != nullptr;
-    return !dungeonRuns && GameFloor < kFacilityMenus;
-}
-
 bool WaitPending(const EventSystem& es) {
     return es.waitFrames != 0 || es.waitButton != 0 || es.waitForFloor != 0 || es.movieHandle != -1;
 }
@@ -49,8 +41,7 @@ void DrawChoiceWindow(const EventSystem& es) {
     const int x = kChoiceCentreX - f.width / 2;
     const int y = kChoiceCentreY - f.height / 2;
     DrawWindowFrame(x, y, f.width, f.height, f.alpha);
-    const int cursor = !WaitPending(es) && es.handlingAllowed ? es.choiceCursor : -1;
-    DrawMenuList(x, y, es.choiceTexts[0], es.choiceCount, kChoiceTextSize, 0, cursor, 0, f.alpha, 0);
+    DrawMenuList(x, y, es.choiceTexts[0], es.choiceCount, kChoiceTextSize, 0, ShownChoiceCursor(es), 0, f.alpha, 0);
 }
 
 void DrawMessageWindow(const EventSystem& es) {
@@ -58,6 +49,14 @@ void DrawMessageWindow(const EventSystem& es) {
 }
 
 }  // namespace
+
+bool EventWindowsHiddenByA() {
+    if ((GameInput.ButtonsNow & BTN_A) == 0) return false;
+    const bool dungeonRuns = GameMainStopped == 0 && CurrentSession != nullptr;
+    return !dungeonRuns && GameFloor < kFacilityMenus;
+}
+
+int ShownChoiceCursor(const EventSystem& es) { return !WaitPending(es) && es.handlingAllowed ? es.choiceCursor : -1; }
 
 ChoiceWindowFrame ChoiceWindowFrameOf(int choiceState, int count) {
     const double a = std::clamp(std::abs(choiceState) / static_cast<double>(kChoiceOpenFrames), 0.0, 1.0);
@@ -90,7 +89,7 @@ void DrawEventLayer() {
         DrawGraphStretched(0, 0, 640, 480, es->movieHandle, 0);
         return;
     }
-    const bool hidden = WindowsHiddenByA();
+    const bool hidden = EventWindowsHiddenByA();
     if (SystemMenuOpen) {
         DrawSystemMenu(*es);
         // The options screen shows its help in the message window.

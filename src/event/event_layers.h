@@ -26,3 +26,10 @@ struct ChoiceWindowFrame {
     int height = 0;
 };
 ChoiceWindowFrame ChoiceWindowFrameOf(int choiceState, int count);
+
+class EventSystem;
+// The choice drawn as the cursor line: none (-1) while a wait is pending
+// (frames, a button, the floor, a movie) or the player may not act.
+int ShownChoiceCursor(const EventSystem& events);
+// Whether A now hides the choice and message windows.
+bool EventWindowsHiddenByA();
