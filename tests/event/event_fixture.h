@@ -9,7 +9,15 @@
 #include "dungeon/session.h"
 #include "event/event_globals.h"
 #include "event/event_system.h"
+#include "event/global_variables.h"
 #include "event/message_window.h"
+#include "files/data_file.h"
+#include "kit/draw_shape.h"
+#include "kit/file_source.h"
+#include "kit/draw_state.h"
+#include "kit/draw_target.h"
+#include "kit/frame.h"
+#include "kit/graph.h"
 #include "kit/input.h"
 #include "kit/testing.h"
 #include "script/eval.h"
@@ -17,6 +25,7 @@
 #include "support/headless.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,6 +33,7 @@ class EventTest : public HeadlessKitTest {
 protected:
     void SetUp() override {
         HeadlessKitTest::SetUp();
+        InstallFileLayer();  // as start-up does: the kit reads through the file layer
         MakeStandardColours();
         InitSystemState();
         InitInput();
@@ -38,6 +48,10 @@ protected:
         DiveEnding = 0;
         EventFileName[0] = '\0';
         EventLineBudget = kDefaultEventLineBudget;
+        for (auto& slot : EvalListenerSlots) slot = nullptr;
+        EvalListenerSlots[3] = &provider_;
+        GameMainStopped = FieldHidden = 0;
+        CurrentSession = nullptr;
         events_ = std::make_unique<EventSystem>();
         CurrentEventSystem = events_.get();
         InitEventSystem();
@@ -47,12 +61,32 @@ protected:
         CurrentEventSystem = nullptr;
         events_.reset();
         EventFileName[0] = '\0';
+        EvalListenerSlots[3] = nullptr;
+        kit::testing::ReleaseAllKeys();
+        kit::SetFileSource(nullptr);
         HeadlessKitTest::TearDown();
     }
 
     // Writes "data/ev/<name>.evt".
     void WriteEvent(const std::string& name, const std::string& text) const {
         folder_.Write("data/ev/" + name + ".evt", text);
+    }
+    // Writes a w × h PNG of one colour under the game folder; with a second
+    // colour the rectangle (rx, ry, rw, rh) has it.
+    void WritePicture(const std::string& relative, int w, int h, uint32_t colour, uint32_t inner = 0,
+                      int rx = 0, int ry = 0, int rw = 0, int rh = 0) const {
+        const std::filesystem::path path = folder_.path() / relative;
+        std::filesystem::create_directories(path.parent_path());
+        const int g = CreateDrawableScreen(w, h, 0);
+        FillGraphColor(g, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+        if (rw > 0) {
+            const int before = kit::CurrentTargetScreen();
+            SetDrawTargetScreen(g);
+            DrawRectShape(rx, ry, rx + rw, ry + rh, PackColor(inner >> 16 & 0xFF, inner >> 8 & 0xFF, inner & 0xFF), 1);
+            SetDrawTargetScreen(before);
+        }
+        SaveGraphPng(g, path.string().c_str());
+        DeleteGraphHandle(g);
     }
     // Names the event to start at the next runner frame.
     static void Start(const char* name) {
@@ -86,4 +120,5 @@ protected:
     EventSystem& es() { return *events_; }
 
     std::unique_ptr<EventSystem> events_;
+    GlobalVariableProvider provider_;
 };
