@@ -174,3 +174,21 @@ TEST_F(EventScenarioTest, DelayedLineSampleRunsAsItsCommentsSay) {
     EXPECT_EQ(GFB[21], 0);
     EXPECT_EQ(Macros.FindDefine("_step"), -1);  // file-local, dropped at the chain end
 }
+
+TEST_F(EventScenarioTest, EndlessEventKeepsTheStagePresentingUntilADelayedTitleEndsIt) {
+    WriteEvent("loop", "TL 10 SCTITLE\nLABEL top\nGFC_PUT 1 (GFC[1]+1)%10\nGOTO top\n");
+    EventStage stage;
+    int frames = 0;
+    stage.afterFrame = [&](int f) {
+        frames = f;
+        if (f >= 100) SceneSelect = 5;  // not reached while the title ends it
+    };
+    const int presentedBefore = kit::testing::PresentCount();
+    SceneSelect = 1;
+    Start("loop");
+    RunScene(stage);
+    EXPECT_EQ(SceneSelect, 0);
+    EXPECT_EQ(frames, 11);
+    EXPECT_GE(kit::testing::PresentCount() - presentedBefore, 5);
+    EXPECT_STREQ(EventFileName, "");
+}
