@@ -137,7 +137,9 @@ int16_t CmdReplaceBgm(EventSystem&, ScriptReader&) {
 }
 
 int16_t CmdSetDefaultBgm(EventSystem&, ScriptReader&) {
-    CopyTextBounded(Bgm.DefaultBgmName, Token(1), kBgmNameSize);
+    // The piece is loaded when the event gives the game back: a name that
+    // climbs out of the music folder leaves no default piece.
+    CopyTextBounded(Bgm.DefaultBgmName, std::strstr(Token(1), "..") ? "" : Token(1), kBgmNameSize);
     return 0;
 }
 

@@ -120,7 +120,11 @@ constexpr EventCommand kCommands[] = {
 }  // namespace
 
 const EventCommand* FindEventCommand(const char* token) {
+    // Keywords are upper case: a first character that differs already rules
+    // a row out, which keeps the walk down the table cheap.
+    const char first = token[0] >= 'a' && token[0] <= 'z' ? static_cast<char>(token[0] - 'a' + 'A') : token[0];
     for (const EventCommand& command : kCommands) {
+        if (command.keyword[0] != first) continue;
         if (command.prefix ? StartsWithKeyword(token, command.keyword) : KeywordEquals(token, command.keyword)) {
             return &command;
         }
