@@ -2,11 +2,11 @@
 // event, the event it calls and a module, cut at "\0\0"), served from
 // memory through the file table, after a header of 16 bytes of keys. The
 // runner plays them for up to 300 frames on a headless kit, the keys of each
-// frame taken from the header, with a lowered line budget so that endless
-// scripts stay quick. Every "graphic\" file is a small picture, so the
-// picture commands act, and modal loops (the picture viewer) see Z go down
-// on every other pumped frame, so they end. Nothing may crash, hang or trip
-// a sanitizer.
+// frame taken from the header, with lowered line and start budgets so that
+// endless scripts stay quick. Every "graphic\" file is a small picture, so
+// the picture commands act, and modal loops (the picture viewer) see Z go
+// down on every other pumped frame, so they end. Nothing may crash, hang or
+// trip a sanitizer.
 #include "core/game_state.h"
 #include "core/input_state.h"
 #include "core/system_state.h"
@@ -34,6 +34,7 @@
 namespace {
 constexpr size_t kHeader = 16;
 constexpr int kFrames = 300;
+constexpr int kTotalLines = 3000;
 
 // A 16 × 16 PNG served for every picture path.
 const uint8_t kPicture[] = {
@@ -135,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameFloor = 0;
     SceneSelect = 1;
     EventsSuspended = 0;
-    EventLineBudget = 2000;
+    EventLineBudget = 50;
+    EventStartBudget = 4;
     ResetInputState(GameInput);
     {
         auto events = std::make_unique<EventSystem>();
@@ -143,12 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         InitEventSystem();
         std::strcpy(EventFileName, "000001");
         eventframe = -1;
-        for (int frame = 0; frame < kFrames && SceneSelect == 1; ++frame) {
+        // GOTO reads its file from the start: a run ends after kTotalLines
+        // lines too, so looping inputs stay short.
+        int lines = 0;
+        for (int frame = 0; frame < kFrames && SceneSelect == 1 && lines < kTotalLines; ++frame) {
             SetKeys(header[frame % kHeader]);
             UpdateInput(GameInput);
             ++SceneFrameCount;
             MessageWindow.AdvanceText();
             if (!RunEventFrame()) break;
+            lines += events->linesThisFrame;
             if (EventFileName[0] == '\0' && frame > 2) break;
         }
         ShutdownEventSystem(*events);

@@ -86,7 +86,11 @@ void LoadSound(EventSystem& events, const std::string& name, const std::string& 
 void ScanModule(EventSystem& events, const std::string& name, int firstArgument) {
     const bool onStack = std::find(events.scannedModules.begin(), events.scannedModules.end(), name) !=
                          events.scannedModules.end();
-    if (onStack || static_cast<int>(events.scannedModules.size()) >= kModuleDepthLimit) return;
+    if (onStack || static_cast<int>(events.scannedModules.size()) >= kModuleDepthLimit ||
+        events.modulesScanned >= kModuleScanLimit) {
+        return;
+    }
+    ++events.modulesScanned;
     MacroTable& macros = *events.savedMacros;
     char kept[kMacroArgumentCount][kMacroArgumentSize];
     std::memcpy(kept, macros.Arguments, sizeof kept);
@@ -156,6 +160,7 @@ void PreloadEventResources(EventSystem& events, ScriptReader& reader, const char
         events.pictureCache.loads = events.pictureCache.overflows = 0;
         events.soundCache.loads = events.soundCache.overflows = 0;
         events.savedMacros = std::make_unique<MacroTable>(Macros);
+        events.modulesScanned = 0;
         events.preloadClock = GetNowCount();
     }
     MacroTable& macros = *events.savedMacros;

@@ -9,6 +9,7 @@
 #include "script/text_tests.h"
 
 int EventLineBudget = kDefaultEventLineBudget;
+int EventStartBudget = kDefaultEventStartBudget;
 
 namespace {
 bool IsSkippedLine(const char* line) {

@@ -51,7 +51,7 @@ bool Pressed(uint32_t bit) { return (GameInput.ButtonsNow & ~GameInput.ButtonsPr
 bool Down(uint32_t bit) { return (GameInput.ButtonsNow & bit) != 0; }
 bool KeyPressed(int key) { return GameInput.KeysNow[key] && !GameInput.KeysPrevious[key]; }
 
-// Enter and Space count only while the keys are assigned as by default.
+// The first eleven keys (all but Q) as the default assignment has them.
 bool DefaultAssignment() {
     ButtonAssignment defaults;
     SetDefaultKeyConfig(defaults);
@@ -184,14 +184,12 @@ struct FrameInput {
 
 FrameInput ReadFrameInput(EventSystem& es) {
     FrameInput in;
-    const bool aUp = !Down(BTN_A);
-    in.advance = Pressed(BTN_Z) && es.handlingAllowed &&
-                 ((GameMainStopped == 0 && CurrentSession) || GameFloor >= kFacilityFloor || aUp);
-    in.hold = Down(BTN_Z);
-    if (DefaultAssignment()) {
-        in.advance = in.advance || KeyPressed(kKeyEnter) || KeyPressed(kKeySpace);
-        in.hold = in.hold || GameInput.KeysNow[kKeyEnter] || GameInput.KeysNow[kKeySpace];
-    }
+    // Enter and Space count as Z while the keys are assigned as by default.
+    const bool keys = DefaultAssignment();
+    const bool confirm = Pressed(BTN_Z) || (keys && (KeyPressed(kKeyEnter) || KeyPressed(kKeySpace)));
+    in.advance = confirm && es.handlingAllowed &&
+                 ((GameMainStopped == 0 && CurrentSession) || GameFloor >= kFacilityFloor || !Down(BTN_A));
+    in.hold = Down(BTN_Z) || (keys && (GameInput.KeysNow[kKeyEnter] || GameInput.KeysNow[kKeySpace]));
     es.skipping = es.skipping ? Down(BTN_X) : Pressed(BTN_X);
     if (es.skipDenied || !es.handlingAllowed) es.skipping = 0;
     if (SysState.EventFastForward) {
@@ -284,7 +282,7 @@ Step RunLines(EventSystem& es) {
 Step RunEventOnce(EventSystem& es, bool& wasStopped) {
     if (eventframe < 0) {
         // An event that starts events without end waits for the next frame.
-        if (es.startsThisFrame >= kEventStartBudget) return Step::FrameDone;
+        if (es.startsThisFrame >= EventStartBudget) return Step::FrameDone;
         ++es.startsThisFrame;
         Step ended = Step::FrameDone;
         if (!StartEvent(es, wasStopped, ended)) return ended;

@@ -156,7 +156,8 @@ public:
 
     // Nesting of running MODULE commands and of module scans.
     int moduleDepth = 0;
-    std::vector<std::string> scannedModules;
+    std::vector<std::string> scannedModules;  // the module scans running, outermost first
+    int modulesScanned = 0;                   // module files opened by the current scan
     // Lines run and events started in the current RunEventFrame.
     int linesThisFrame = 0;
     int startsThisFrame = 0;
@@ -165,9 +166,13 @@ public:
 // Lines one RunEventFrame may run and events it may start: a script that
 // loops without waiting ends the frame instead of hanging the game.
 extern int EventLineBudget;
+extern int EventStartBudget;
 constexpr int kDefaultEventLineBudget = 10000;
-constexpr int kEventStartBudget = 64;
+constexpr int kDefaultEventStartBudget = 64;
 constexpr int kModuleDepthLimit = 8;
+// Module files one pre-load scan opens at most: modules naming many other
+// modules would otherwise multiply at every level.
+constexpr int kModuleScanLimit = 64;
 
 // Resets CurrentEventSystem for a new play scene.
 void InitEventSystem();

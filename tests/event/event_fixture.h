@@ -48,6 +48,7 @@ protected:
         DiveEnding = 0;
         EventFileName[0] = '\0';
         EventLineBudget = kDefaultEventLineBudget;
+        EventStartBudget = kDefaultEventStartBudget;
         for (auto& slot : EvalListenerSlots) slot = nullptr;
         EvalListenerSlots[3] = &provider_;
         GameMainStopped = FieldHidden = 0;

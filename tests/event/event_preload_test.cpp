@@ -162,3 +162,14 @@ TEST_F(EventPreloadTest, ComposedPictureIsCachedAndMarked) {
     EXPECT_TRUE(es().pictureCache[i].composed);
     EXPECT_FALSE(es().pictureCache[1].composed);
 }
+
+TEST_F(EventPreloadTest, OneScanOpensAtMostSixtyFourModules) {
+    // Every module names ten others: without a limit the scan would open 10^8.
+    std::string fan;
+    for (int i = 0; i < 10; ++i) fan += "MODULE m" + std::to_string(i) + "\n";
+    for (int i = 0; i < 10; ++i) WriteEvent("m" + std::to_string(i), fan);
+    WriteEvent("e", fan + "PIC 0 sample\n");
+    ASSERT_TRUE(StartFile("e"));
+    EXPECT_EQ(es().modulesScanned, kModuleScanLimit);
+    EXPECT_NE(es().pictureCache.Find("sample"), -1);
+}

@@ -238,10 +238,10 @@ TEST_F(EventRunnerTest, AnEventNamingItselfWaitsAFrameAfterSixtyFourStarts) {
     WriteEvent("self", "GFC_PUT 1 (GFC[1]+1)%10\nCHANGE_EVENTFLAGS self\n");
     Start("self");
     ASSERT_TRUE(Frame());
-    EXPECT_EQ(es().startsThisFrame, kEventStartBudget);
+    EXPECT_EQ(es().startsThisFrame, kDefaultEventStartBudget);
     EXPECT_EQ(eventframe, -1);
     ASSERT_TRUE(Frame());
-    EXPECT_EQ(es().startsThisFrame, kEventStartBudget);
+    EXPECT_EQ(es().startsThisFrame, kDefaultEventStartBudget);
 }
 
 TEST_F(EventRunnerTest, ChainEndFadesEveryShownPictureOverTwentyFiveFrames) {
