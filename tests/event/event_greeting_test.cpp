@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 
 namespace {
@@ -137,4 +138,43 @@ TEST_F(EventGreetingTest, SampleScenesMatchTheirSources) {
             start = end + 1;
         }
     }
+}
+
+TEST_F(EventGreetingTest, PictureShowPlaysAsItsCommentsSay) {
+    WritePicture("graphic/S/sample_strip.png", 400, 100, 0x30a030);
+    WritePicture("graphic/S/sample_figure.png", 240, 360, 0xa03030);
+    WritePicture("graphic/S/sample_next.png", 240, 360, 0x3030a0);
+    WritePicture("graphic/S/sample_note.png", 240, 160, 0xa0a030);
+    WritePicture("graphic/S/sample_map.jpg", 1280, 960, 0x204060);  // PNG data: the loader reads either
+    std::map<int, int> firstFrame;
+    int viewerFrames = 0;
+    EventStage stage;
+    // The picture viewer runs its own frames: Z goes down on the tenth.
+    kit::testing::SetMessagePumpHook([&](int) {
+        if (GFB[42] && !GFB[43]) Key(KEY_Z, ++viewerFrames == 10);
+    });
+    stage.afterFrame = [&](int f) {
+        for (int flag = 40; flag <= 43; ++flag) {
+            if (GFB[flag] && !firstFrame.count(flag)) firstFrame[flag] = f;
+        }
+        if (f == 35) {
+            EventSystem& es = *stage.events();
+            EXPECT_EQ(es.pictures[2].state, kPicImage);  // PIC_RP shows the strip whole again
+            EXPECT_EQ(es.pictures[3].content.flipH, 1);
+            EXPECT_EQ(es.pictures[6].fadingOut, 1);
+            EXPECT_EQ(es.pictures[7].state, kPicSmallWindow);
+            EXPECT_EQ(es.pictures[10].state, kPicItemPanel);
+            EXPECT_EQ(es.pictures[11].state, kPicMoneyBox);
+        }
+        if (f >= 140) SceneSelect = 5;
+    };
+    SceneSelect = 1;
+    Start("000011");
+    RunScene(stage);
+    kit::testing::SetMessagePumpHook(nullptr);
+    EXPECT_EQ(firstFrame[40], 1);
+    EXPECT_EQ(firstFrame[41], 31);
+    EXPECT_EQ(firstFrame[42], 101);
+    EXPECT_EQ(firstFrame[43], 101);  // the viewer closed inside that frame
+    EXPECT_GE(viewerFrames, 10);
 }
