@@ -4,7 +4,11 @@
 #include "core/graphic_tables.h"
 #include "core/sound_objects.h"
 #include "event_fixture.h"
+#include "kit/draw_graph.h"
+#include "kit/draw_shape.h"
+#include "kit/frame.h"
 #include "kit/graph.h"
+#include "support/ui_fixture.h"
 #include "town/world_map.h"
 
 #include <gtest/gtest.h>
@@ -78,9 +82,14 @@ TEST_F(StageCommandsRunnerTest, TownMenuHoldsTheEventUntilItGivesTheFloorBack) {
     WriteEvent("t", "GAMEFLOOR 23000\nGFB_PUT 1 1\n");
     Start("t");
     PlayFrame = 500;
+    DrawRectShape(0, 0, 640, 480, PackColor(10, 200, 30), 1);
     ASSERT_TRUE(Frame());
     EXPECT_EQ(GameFloor, 23000);
     EXPECT_EQ(PlayFrame, -100);
+    // The menu's backdrop is the screen as it was.
+    ClearDrawTarget();
+    DrawGraphAt(0, 0, WorkScreen, 0);
+    EXPECT_EQ(PixelAt(320, 240), (Rgb{10, 200, 30}));
     ASSERT_TRUE(Frames(10));
     EXPECT_EQ(GFB[1], 0);
     GameFloor = 0;
