@@ -49,6 +49,7 @@ int TouchedIndex(const EvResourceCache& cache, int oldIndex) {
 }
 
 void LoadPicture(EventSystem& events, const std::string& name, bool background) {
+    if (name.empty()) return;
     EvResourceCache& cache = events.pictureCache;
     const std::string cached = background ? "b\\" + name : name;
     int index = cache.Touch(cached.c_str());

@@ -3,6 +3,7 @@
 #include "event/event_files.h"
 #include "event_fixture.h"
 
+#include "core/scene.h"
 #include "files/file_table.h"
 #include "kit/draw_graph.h"
 #include "kit/soft_image.h"
@@ -161,6 +162,13 @@ TEST_F(EventPreloadTest, ComposedPictureIsCachedAndMarked) {
     EXPECT_EQ(es().pictureCache[i].name, "c\\r1\\a1f02m03");
     EXPECT_TRUE(es().pictureCache[i].composed);
     EXPECT_FALSE(es().pictureCache[1].composed);
+
+    // After a lost graphics device the composed portrait is composed anew.
+    const int before = es().pictureCache[i].handle;
+    RestoreGraphicsCallback();
+    EXPECT_TRUE(es().pictureCache[i].composed);
+    EXPECT_NE(es().pictureCache[i].handle, before);
+    EXPECT_NE(es().pictureCache[i].handle, -1);
 }
 
 TEST_F(EventPreloadTest, OneScanOpensAtMostSixtyFourModules) {

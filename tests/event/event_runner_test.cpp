@@ -276,3 +276,28 @@ TEST_F(EventRunnerTest, NoEventSystemDoesNothing) {
     EXPECT_TRUE(RunEventFrame());
     CurrentEventSystem = events_.get();
 }
+
+TEST_F(EventRunnerTest, ChainEndEndsTheMaskTransitionsOnlyWhenNoneIsLeft) {
+    WriteEvent("e", "GFB_PUT 1 1\n");
+    Start("e");
+    ASSERT_TRUE(Frame());
+    es().masksInUse = 1;
+    es().pictures[2].transition.kind = 1;  // still running
+    Start("e");
+    // A chain start ends them all; mark one running again inside the event.
+    WriteEvent("e", "WAIT_BUTTON_CANCEL\n");
+    ASSERT_TRUE(Frame());
+    es().masksInUse = 1;
+    es().pictures[2].transition.kind = 1;
+    ASSERT_TRUE(Frame());
+    EXPECT_STREQ(EventFileName, "");
+    EXPECT_EQ(es().masksInUse, 1);
+
+    es().pictures[2].transition.kind = 0;
+    Start("e");
+    ASSERT_TRUE(Frame());
+    es().masksInUse = 1;
+    ASSERT_TRUE(Frame());
+    EXPECT_STREQ(EventFileName, "");
+    EXPECT_EQ(es().masksInUse, 0);
+}

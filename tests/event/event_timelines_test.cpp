@@ -139,3 +139,26 @@ TEST_F(EventTimelinesTest, ModulesThatCallThemselvesStopAtEightLevels) {
     EXPECT_EQ(GFC[2], 4);
     EXPECT_STREQ(EventFileName, "");
 }
+
+TEST_F(EventTimelinesTest, QueuedLinesHaveRunWhenTheMessageCloses) {
+    WriteEvent("q", "WAIT_BUTTON_CANCEL\nGFC_PUT 2 GFC[1]\n");
+    Start("q");
+    ASSERT_TRUE(Frame());
+    TextSpeedStep = 127;
+    ASSERT_EQ(MessageWindow.SetMessage("a", "b", kMessageTyped, 0, true), 0);
+    es().QueueLine("MTL GFC_PUT 1 1");
+    int closedAt = -1;
+    for (int f = 0; f < 60 && closedAt < 0; ++f) {
+        Key(KEY_Z, f % 2 == 1);
+        ASSERT_TRUE(Frame());
+        MessageWindow.AdvanceText();  // the typing walk of an undrawn frame
+        if (MessageWindow.messageTimer < kMessageTyped) closedAt = f;
+    }
+    Key(KEY_Z, false);
+    TextSpeedStep = 1;
+    ASSERT_GE(closedAt, 0);
+    EXPECT_EQ(GFC[1], 1);
+    EXPECT_EQ(es().queued[0].used, 0);
+    ASSERT_TRUE(Frames(3));
+    EXPECT_EQ(GFC[2], 1);  // the event's next line ran after them
+}
