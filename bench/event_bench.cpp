@@ -1,13 +1,17 @@
 // The event runner's speed: a 10,000-line event of flag, IF and LABEL/GOTO
 // lines run through RunEventFrame (lines per second as items per second),
 // and the pre-load scan of a 2,000-line event naming 40 pictures that the
-// picture cache already holds.
+// picture cache already holds. The event layers' frame: twelve shown
+// pictures, a five-choice window and a typed message; and the dispatch of
+// lines whose keywords stand last in the keyword order.
 #include "core/game_state.h"
 #include "core/input_state.h"
 #include "core/system_state.h"
 #include "event/event_files.h"
 #include "event/event_globals.h"
+#include "event/event_layers.h"
 #include "event/event_system.h"
+#include "event/message_window.h"
 #include "files/data_file.h"
 #include "kit/file_source.h"
 #include "kit/folders.h"
@@ -17,9 +21,11 @@
 #include "script/eval.h"
 #include "event/global_variables.h"
 #include "support/temp_folder.h"
+#include "support/ui_fixture.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -110,6 +116,51 @@ void BM_PreloadCachedPictures(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_PreloadCachedPictures)->Unit(benchmark::kMillisecond);
+
+void BM_EventLayersFrame(benchmark::State& state) {
+    Stage stage;
+    UiDrawingTest::FillUiTables();
+    EventSystem& es = *stage.events;
+    for (int i = 0; i < kEvPictureCount; ++i) {
+        const bool background = i == 0 || i == 4;
+        const int g = CreateDrawableScreen(background ? 640 : 320, background ? 480 : 240, 0);
+        FillGraphColor(g, 40 + 15 * i, 80, 200 - 10 * i);
+        SetEvPictureState(es.pictures[i], background ? kPicBackground : kPicImage, g, -1);
+    }
+    es.choiceCount = 5;
+    for (int i = 0; i < 5; ++i) std::snprintf(es.choiceTexts[i], kChoiceTextSize, "choice %d", i);
+    es.choiceState = 20;
+    MessageWindow.SetMessage("C3The quick brown fox jumps", "over the lazy dog, twice.", kMessageTyped, 0, true);
+    MessageWindow.openAmount = 40;
+    for (auto _ : state) {
+        ++SceneFrameCount;
+        DrawEventOverlay();
+        DrawEventLayer();
+    }
+    ResetMessageWindow();
+    ReleaseAllResources();
+}
+BENCHMARK(BM_EventLayersFrame)->Unit(benchmark::kMillisecond);
+
+// Lines of the last ten keywords of the order, each found after every row
+// before it: the dispatch's worst case.
+void BM_LastKeywordDispatch(benchmark::State& state) {
+    Stage stage;
+    stage.folder.Write("data/ev/open.evt", "; stored commands act on this file\n");
+    EventSystem& es = *stage.events;
+    es.reader.Open("data/ev/open.evt");
+    es.reader.SeekEnd();
+    const char* const lines[] = {"PICTURE ..", "BOSSBUCCIEND -1", "TIMELINE_DS", "<LOAD>", "<NOLOAD>",
+                                 "<CHECK> here", "TALKER_DEFINE Ann 1 2 3", "MYTKSND_DEFINE 3",
+                                 "CLEAR_PIC_CACHE 0", "CLEAR_SOUND_CACHE 0"};
+    int64_t n = 0;
+    for (auto _ : state) {
+        for (const char* line : lines) benchmark::DoNotOptimize(es.ExecuteLine(line, es.reader));
+        n += 10;
+    }
+    state.SetItemsProcessed(n);
+}
+BENCHMARK(BM_LastKeywordDispatch);
 }  // namespace
 
 BENCHMARK_MAIN();

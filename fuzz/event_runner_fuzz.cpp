@@ -2,8 +2,11 @@
 // event, the event it calls and a module, cut at "\0\0"), served from
 // memory through the file table, after a header of 16 bytes of keys. The
 // runner plays them for up to 300 frames on a headless kit, the keys of each
-// frame taken from the header, with lowered line and start budgets so that endless
-// scripts stay quick. Nothing may crash, hang or trip a sanitizer.
+// frame taken from the header, with lowered line and start budgets so that
+// endless scripts stay quick. Every "graphic\" file is a small picture, so
+// the picture commands act, and modal loops (the picture viewer) see Z go
+// down on every other pumped frame, so they end. Nothing may crash, hang or
+// trip a sanitizer.
 #include "core/game_state.h"
 #include "core/input_state.h"
 #include "core/system_state.h"
@@ -22,6 +25,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <strings.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +35,15 @@ namespace {
 constexpr size_t kHeader = 16;
 constexpr int kFrames = 300;
 constexpr int kTotalLines = 3000;
+
+// A 16 × 16 PNG served for every picture path.
+const uint8_t kPicture[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x91, 0x68,
+    0x36, 0x00, 0x00, 0x00, 0x16, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0x38, 0x51, 0x61, 0x43,
+    0x12, 0x62, 0x18, 0xD5, 0x30, 0xAA, 0x61, 0xF8, 0x6A, 0x00, 0x00, 0x91, 0x2A, 0x7C, 0x10, 0xCB,
+    0x3E, 0xF5, 0xEA, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82
+};
 
 std::string g_parts[3];
 std::vector<MemoryStream*> g_open;  // handle h is g_open[h - 1]
@@ -86,7 +100,12 @@ void SetUpOnce() {
     if (StartKit() != 0) std::abort();
     kit::testing::UseVirtualClock(true);
     kit::testing::UseScriptedInput(true);
-    kit::SetFileSource([](const char*, std::vector<uint8_t>&) { return false; });
+    kit::SetFileSource([](const char* path, std::vector<uint8_t>& out) {
+        if (!path || strncasecmp(path, "graphic", 7) != 0) return false;
+        out.assign(std::begin(kPicture), std::end(kPicture));
+        return true;
+    });
+    kit::testing::SetMessagePumpHook([](int n) { kit::testing::SetKey(KEY_Z, n % 2 == 0); });
     MakeStandardColours();
     InitSystemState();
     InitInput();

@@ -4,8 +4,9 @@
 #include "core/game_state.h"
 #include "core/sound_loading.h"
 #include "core/sound_objects.h"
-#include "event/stage_commands.h"
+#include "event/command_args.h"
 #include "event/event_system.h"
+#include "event/stage_commands.h"
 #include "kit/sound.h"
 #include "script/eval.h"
 #include "script/script_tokens.h"
@@ -23,8 +24,6 @@ constexpr int kLastVoiceSlot = 18;
 constexpr int kSpareVoiceSlot = 19;
 constexpr int kMaxFadeFrames = 65535;
 
-const char* Token(int k) { return ScriptTokens[k]; }
-bool Empty(int k) { return ScriptTokens[k][0] == '\0'; }
 
 // Plays the file in a voice slot once from the start; the handle or -1.
 int PlayFileInSlot(int slot, const char* path) {
@@ -138,7 +137,9 @@ int16_t CmdReplaceBgm(EventSystem&, ScriptReader&) {
 }
 
 int16_t CmdSetDefaultBgm(EventSystem&, ScriptReader&) {
-    CopyTextBounded(Bgm.DefaultBgmName, Token(1), kBgmNameSize);
+    // The piece is loaded when the event gives the game back: a name that
+    // climbs out of the music folder leaves no default piece.
+    CopyTextBounded(Bgm.DefaultBgmName, std::strstr(Token(1), "..") ? "" : Token(1), kBgmNameSize);
     return 0;
 }
 

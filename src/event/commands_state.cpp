@@ -3,11 +3,16 @@
 // None waits and none has a finishing step.
 #include "characters/char_state.h"
 #include "core/game_state.h"
+#include "core/graphic_tables.h"
+#include "core/input_state.h"
 #include "dungeon/map_effects.h"
 #include "dungeon/session.h"
+#include "event/command_args.h"
+#include "event/event_system.h"
 #include "event/stage_commands.h"
 #include "items/item_handle.h"
 #include "items/item_lists.h"
+#include "kit/graph.h"
 #include "script/eval.h"
 #include "script/script_tokens.h"
 #include "script/text_tests.h"
@@ -17,6 +22,7 @@
 #include "town/save_slots.h"
 #include "town/store_file.h"
 #include "town/wmap_requests.h"
+#include "town/world_map.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,9 +31,8 @@
 namespace {
 
 constexpr int kBestClearTime = 6;  // entry of PlayStatistics
+constexpr int kFacilityMenus = 20000;
 
-const char* Token(int k) { return ScriptTokens[k]; }
-bool Empty(int k) { return ScriptTokens[k][0] == '\0'; }
 bool OnWorldMap() { return GameArea <= -10; }
 
 // A handle of one of the records read from the item file, or -1.
@@ -92,6 +97,23 @@ int16_t CmdAutoSave(EventSystem&, ScriptReader&) {
     return 0;
 }
 
+int16_t CmdGameFloor(EventSystem& events, ScriptReader&) {
+    const int code = LeadingInt(Token(1));
+    GameFloor = code;
+    if (CurrentSession != nullptr) {
+        DungeonFrameCounter = -100;
+    } else {
+        PlayFrame = -100;
+    }
+    if (code < kFacilityMenus) return 0;
+    // A town facility menu: it draws over the screen as it is now, and the
+    // runner runs no line until the menu gives GameFloor back.
+    events.skipping = 0;
+    ResetInputState(GameInput);
+    GetDrawScreenGraph(0, 0, 640, 480, WorkScreen);
+    return 1;
+}
+
 int16_t CmdGameArea(EventSystem&, ScriptReader&) {
     const int area = LeadingInt(Token(1));
     if (OnWorldMap()) WMapPointsLoaded = WMapBackgroundLoaded = 0;
@@ -143,5 +165,29 @@ int16_t CmdWMapFlagInit(EventSystem&, ScriptReader&) {
     WMapMoveToDungeon = 0;
     WMapMoveToPoint = -1;
     WMapReloadRequest = WMapPointsLoaded = WMapBackgroundLoaded = 0;
+    return 0;
+}
+
+int16_t CmdBarAdd(EventSystem&, ScriptReader&) {
+    WMap* map = CurrentWMap;
+    if (map == nullptr) return 0;
+    for (int k = 1; k < kScriptTokenCount; ++k) {
+        if (Empty(k)) continue;
+        const int id = EvalInt(Token(k));
+        for (BarTalk& talk : map->barTalks) {
+            if (talk.id != -1 && talk.id != id) continue;
+            if (talk.id == -1) ++map->barTalkCount;
+            talk.id = id;
+            talk.seen = 0;
+            break;
+        }
+    }
+    return 0;
+}
+
+int16_t CmdWMapScroll(EventSystem&, ScriptReader&) {
+    if (CurrentWMap == nullptr) return 0;
+    CurrentWMap->eventScrollX = EvalInt(Token(1));
+    CurrentWMap->eventScrollY = EvalInt(Token(2));
     return 0;
 }

@@ -44,6 +44,7 @@ int16_t CmdSetE(EventSystem& events, ScriptReader& reader);
 int16_t CmdPrEx(EventSystem& events, ScriptReader& reader);
 int16_t CmdDataSave(EventSystem& events, ScriptReader& reader);
 int16_t CmdAutoSave(EventSystem& events, ScriptReader& reader);
+int16_t CmdGameFloor(EventSystem& events, ScriptReader& reader);
 int16_t CmdGameArea(EventSystem& events, ScriptReader& reader);
 int16_t CmdReloadItemStore(EventSystem& events, ScriptReader& reader);
 int16_t CmdTakeoutItemStore(EventSystem& events, ScriptReader& reader);
@@ -52,3 +53,50 @@ int16_t CmdBossBucciEnd(EventSystem& events, ScriptReader& reader);
 int16_t CmdWMapLoadStart(EventSystem& events, ScriptReader& reader);
 int16_t CmdWMapPointMove(EventSystem& events, ScriptReader& reader);
 int16_t CmdWMapFlagInit(EventSystem& events, ScriptReader& reader);
+int16_t CmdBarAdd(EventSystem& events, ScriptReader& reader);
+int16_t CmdWMapScroll(EventSystem& events, ScriptReader& reader);
+
+// Messages, speakers and choices.
+// The texts that make a choice the cancel choice (X or Esc picks it).
+constexpr int kCancelWordCount = 5;
+extern const char* const kCancelWords[kCancelWordCount];
+int16_t CmdMsg(EventSystem& events, ScriptReader& reader);
+int16_t CmdTalker(EventSystem& events, ScriptReader& reader);
+int16_t CmdTalkerSound(EventSystem& events, ScriptReader& reader);
+int16_t CmdSelect(EventSystem& events, ScriptReader& reader);
+int16_t CmdMsgMove(EventSystem& events, ScriptReader& reader);
+int16_t CmdMsgFine(EventSystem& events, ScriptReader& reader);
+int16_t CmdChangeMsgTime(EventSystem& events, ScriptReader& reader);
+int16_t CmdTalkerDefine(EventSystem& events, ScriptReader& reader);
+int16_t CmdMyTalkerSoundDefine(EventSystem& events, ScriptReader& reader);
+
+// Pictures.
+int16_t CmdPic(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicBackground(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicTelop(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicWindowTelop(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicBigItemWindow(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicSmallWindow(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicFill(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicMaskFade(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicMaskCascade(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicFadeIn(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicFadeOut(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicFadeOutAll(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicFine(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicFineAll(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicMove(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicMove2(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicMoveA(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicFlip(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicSwap(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicRide(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicCopy(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicReplace(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicRp(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicAnimate(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicSpecial(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicMoney(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicMoviePlay(EventSystem& events, ScriptReader& reader);
+int16_t CmdSaveScreen(EventSystem& events, ScriptReader& reader);
+int16_t CmdPicture(EventSystem& events, ScriptReader& reader);

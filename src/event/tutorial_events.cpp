@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kRedBarrier = 99;
-
 bool InTutorialArea() {
     return (GameArea == 10 && NOWCHARACTER == 0) || (GameArea == 11 && NOWCHARACTER == 1) || GameArea == 90;
 }
@@ -26,16 +24,9 @@ void NameEvent(int n) {
 
 int CellOf(double position) { return static_cast<int>(std::floor(position + 1024.0)) - 1024; }
 
-// A red barrier in one of the eight cells round the heroine the first floor
-// looks at, in their order.
 bool BarrierNextTo(const DungeonSession* session, const Player& heroine) {
-    static constexpr int kOffsets[8][2] = {{-1, -1}, {-2, 0}, {1, -1}, {0, -2}, {1, 1}, {2, 0}, {-1, 1}, {0, 2}};
-    const int x = CellOf(heroine.x);
-    const int y = CellOf(heroine.y);
-    for (const auto& d : kOffsets) {
-        if (GetFloorCell(session, x + d[0], y + d[1]) == kRedBarrier) return true;
-    }
-    return false;
+    return RedBarrierAround(CellOf(heroine.x), CellOf(heroine.y),
+                            [session](int x, int y) { return GetFloorCell(session, x, y); });
 }
 
 void FirstFloor(const DungeonSession* session, const Player& heroine, int cur) {

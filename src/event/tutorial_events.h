@@ -15,3 +15,15 @@ class DungeonSession;
 // heroine is in a scene of her own (action state 2000 and up), while one of
 // events 20000 … 20999 runs, or outside the tutorial areas.
 void PickTutorialEvent(DungeonSession* session, int code, int objectCode);
+
+// The first floor's look for the red barrier (cell code 99) round the
+// heroine's cell (x, y): these eight cells in this order, `cellAt(x, y)`
+// giving each code.
+constexpr int kTutorialBarrierCells[8][2] = {{-1, -1}, {-2, 0}, {1, -1}, {0, -2}, {1, 1}, {2, 0}, {-1, 1}, {0, 2}};
+template <class CellAt>
+bool RedBarrierAround(int x, int y, CellAt cellAt) {
+    for (const auto& d : kTutorialBarrierCells) {
+        if (cellAt(x + d[0], y + d[1]) == 99) return true;
+    }
+    return false;
+}

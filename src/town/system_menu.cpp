@@ -7,3 +7,5 @@ bool RunSystemMenu(EventSystem&) {
     SystemMenuOpen = 0;
     return true;
 }
+
+void DrawSystemMenu(EventSystem&) {}

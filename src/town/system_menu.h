@@ -14,3 +14,6 @@ extern int SystemMenuState;
 // cursors and screens in the event system; until then the menu is never
 // open and a frame of it closes it and goes on.
 bool RunSystemMenu(EventSystem& events);
+// Draws the system menu and its confirmation over the play frame. Nothing
+// for now: the menu is never open until it is built.
+void DrawSystemMenu(EventSystem& events);

@@ -187,6 +187,9 @@ TEST_F(SoundCommandsTest, MasterVolumeIsHeldAndDefaultNameBounded) {
     EXPECT_STREQ(Bgm.DefaultBgmName, "abcdefghijklmnopqr");
     Run(CmdSetDefaultBgm, "SET_DEFAULT_BGM");
     EXPECT_STREQ(Bgm.DefaultBgmName, "");
+    Run(CmdSetDefaultBgm, "SET_DEFAULT_BGM town");
+    Run(CmdSetDefaultBgm, "SET_DEFAULT_BGM ..\\x");
+    EXPECT_STREQ(Bgm.DefaultBgmName, "");
 }
 
 }  // namespace

@@ -68,6 +68,19 @@ TEST_F(TutorialEventsTest, ActionTargetWinsOverTheBarrierScan) {
     EXPECT_EQ(Pick(), "");
 }
 
+TEST_F(TutorialEventsTest, BarrierIsLookedForInEightCellsRoundTheHeroine) {
+    for (const auto& d : kTutorialBarrierCells) {
+        EXPECT_TRUE(RedBarrierAround(10, 20, [&](int x, int y) { return x == 10 + d[0] && y == 20 + d[1] ? 99 : 0; }));
+    }
+    for (const auto& d : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {2, 2}, {0, 0}}) {
+        EXPECT_FALSE(RedBarrierAround(10, 20, [&](int x, int y) { return x == 10 + d.first && y == 20 + d.second ? 99 : 0; }));
+    }
+    EXPECT_FALSE(RedBarrierAround(10, 20, [](int, int) { return 98; }));
+    // Until the floor grid exists no cell is a barrier: only the target names an event.
+    Name("100001");
+    EXPECT_EQ(Pick(), "");
+}
+
 TEST_F(TutorialEventsTest, SwitchAndExitTargetsOfTheFirstFloor) {
     Name("100004");
     heroine_.ActionTarget = 1051;

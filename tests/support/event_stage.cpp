@@ -2,8 +2,8 @@
 
 #include "core/frame_timing.h"
 #include "core/game_state.h"
-#include "event/ev_picture_draw.h"
 #include "event/event_globals.h"
+#include "event/event_layers.h"
 #include "event/event_system.h"
 #include "event/message_window.h"
 #include "kit/frame.h"
@@ -29,8 +29,8 @@ void EventStage::Step() {
     DecideDrawSkip();
     if (FrameTiming.DrawSkip == 0) {
         ClearDrawTarget();
-        for (EvPicture& p : events_->pictures) DrawEvPicture(*events_, p);
-        MessageWindow.Draw(MessageWindow.messageTimer >= kMessageTyped);
+        DrawEventOverlay();
+        DrawEventLayer();
     } else {
         MessageWindow.AdvanceText();
     }

@@ -1,6 +1,6 @@
 // The event part of the play frame without a dungeon or a world map, as a
 // scene: Start makes the event system, Step runs the runner and draws the
-// shown pictures and the message window. Run it with RunScene under the
+// two event layers (pictures, choice and message windows). Run it with RunScene under the
 // virtual clock and scripted input.
 #pragma once
 

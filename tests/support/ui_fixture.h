@@ -44,6 +44,17 @@ protected:
         MakeStandardColours();
         ResetInputState(GameInput);
         SceneFrameCount = 0;
+        FillUiTables();
+        SetDrawTargetScreen(-2);
+        SetBlendMode(0, 255);
+        SetDrawTint(255, 255, 255);
+        ClearDrawTarget();
+    }
+
+public:
+    // The three menu fonts and the interface tables the windows, lists and
+    // panels draw, as solid pictures; for other fixtures that draw them too.
+    static void FillUiTables() {
         MenuFont = CreateFontToHandle(nullptr, 14, -1, kFontEdged, -1, -1, 0, -1, -1);
         SmallFont = CreateFontToHandle(nullptr, 11, 1, kFontEdged, -1, -1, 0, -1, -1);
         LargeFont = CreateFontToHandle(nullptr, 28, -1, kFontEdged, -1, -1, 0, -1, -1);
@@ -65,12 +76,9 @@ protected:
         for (int& h : DigitsSmall) h = digit;
         CellFontMetrics[3] = {9, 11};
         CellFontMetrics[4] = {6, 8};
-        SetDrawTargetScreen(-2);
-        SetBlendMode(0, 255);
-        SetDrawTint(255, 255, 255);
-        ClearDrawTarget();
     }
 
+protected:
     void TearDown() override {
         ReleaseAllResources();
         HeadlessKitTest::TearDown();
