@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -52,6 +54,60 @@ bool JpegSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
     return false;
 }
 
+// The picture's bytes for the decoders. A read past the end fills the rest
+// of the caller's buffer with zeros: SDL_image's PNG reader ignores short
+// reads, and libpng would otherwise go on reading what its buffer held
+// before, forever, on a file cut inside a chunk. Zeros make an invalid chunk,
+// which ends the decoding with an error.
+struct ByteSource {
+    const uint8_t* data;
+    size_t size;
+    size_t pos = 0;
+};
+
+ByteSource& SourceOf(SDL_RWops* rw) { return *static_cast<ByteSource*>(rw->hidden.unknown.data1); }
+
+size_t ReadZeroFilled(SDL_RWops* rw, void* out, size_t size, size_t count) {
+    ByteSource& s = SourceOf(rw);
+    if (size == 0 || count == 0) return 0;
+    const size_t wanted = size > SIZE_MAX / count ? SIZE_MAX : size * count;
+    const size_t n = std::min(wanted, s.size - s.pos);
+    if (n > 0) std::memcpy(out, s.data + s.pos, n);
+    if (n < wanted) std::memset(static_cast<uint8_t*>(out) + n, 0, wanted - n);
+    s.pos += n;
+    return n / size;
+}
+
+Sint64 SeekBytes(SDL_RWops* rw, Sint64 offset, int whence) {
+    ByteSource& s = SourceOf(rw);
+    Sint64 to = offset;
+    if (whence == RW_SEEK_CUR) to += static_cast<Sint64>(s.pos);
+    if (whence == RW_SEEK_END) to += static_cast<Sint64>(s.size);
+    if (to < 0 || to > static_cast<Sint64>(s.size)) return -1;
+    s.pos = static_cast<size_t>(to);
+    return to;
+}
+
+// Decodes with the reader of the kind the header named.
+SDL_Surface* DecodeKind(const std::vector<uint8_t>& bytes, ImageCheck kind) {
+    ByteSource source{bytes.data(), bytes.size()};
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &source;
+    rw->size = [](SDL_RWops* r) { return static_cast<Sint64>(SourceOf(r).size); };
+    rw->seek = SeekBytes;
+    rw->read = ReadZeroFilled;
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* r) {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    SDL_Surface* loaded = kind == ImageCheck::kPng ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    return loaded;
+}
+
 bool CopyArgb(SDL_Surface* argb, KitSurface& out) {
     if (SDL_LockSurface(argb) != 0) return false;
     out = KitSurface(argb->w, argb->h, 0);
@@ -88,10 +144,7 @@ bool DecodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, const cha
         return false;
     }
     why = "damaged picture";
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return false;
-    SDL_Surface* loaded = kind == ImageCheck::kPng ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-    SDL_RWclose(rw);
+    SDL_Surface* loaded = DecodeKind(bytes, kind);
     if (!loaded) return false;
     bool ok = loaded->w == width && loaded->h == height;
     if (ok) {

@@ -5,41 +5,20 @@
 
 #include "kit/file_source.h"
 #include "kit/graph.h"
+#include "support/hostile_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-std::string Big32(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-std::string Big16(int v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
-
-// A PNG signature and IHDR chunk (no picture data) declaring w × h.
-std::string PngHeader(uint32_t w, uint32_t h) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Big32(13) + "IHDR" + Big32(w) + Big32(h) +
-           std::string("\x08\x06\x00\x00\x00", 5) + Big32(0);
-}
-// A JPEG start, an APP0 segment and a frame header declaring w × h, cut there.
-std::string JpegHeader(int w, int h) {
-    return std::string("\xFF\xD8\xFF\xE0", 4) + Big16(16) + std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14) +
-           std::string("\xFF\xC0", 2) + Big16(17) + "\x08" + Big16(h) + Big16(w) +
-           std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
-}
-// The 54-byte header of a 24-bit BMP declaring w × h.
-std::string BmpHeader(uint32_t w, uint32_t h) {
-    auto little = [](uint32_t v) {
-        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                           static_cast<char>(v >> 24)};
-    };
-    return "BM" + little(54 + w * h * 3) + little(0) + little(54) + little(40) + little(w) + little(h) +
-           std::string("\x01\x00\x18\x00", 4) + little(0) + little(0) + little(2835) + little(2835) + little(0) +
-           little(0);
-}
+using hostile::BmpHeader;
+using hostile::JpegHeader;
+using hostile::PngHeader;
 
 TEST(ImageHeader, SizesAreReadBeforeDecoding) {
     struct Case {
@@ -98,6 +77,20 @@ TEST_F(ImageHostileTest, HostilePicturesAreMissingOnesNamedOnce) {
         EXPECT_NE(err.find(path), std::string::npos) << err;
         EXPECT_EQ(err.find(path), err.rfind(path)) << err;
     }
+}
+
+// A chunk that claims more bytes than the file holds once made libpng read
+// its stale buffer again and again, for ever.
+TEST_F(ImageHostileTest, APngCutInsideAChunkEndsItsDecoding) {
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen(FIXTURE_DIR "/kit/png_cut_in_chunk.png", "rb");
+    ASSERT_NE(f, nullptr);
+    bytes.assign(224, 0);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    ASSERT_EQ(bytes.size(), 224u);
+    kit::DecodedImage image;
+    EXPECT_FALSE(kit::DecodeImage(bytes, image));
 }
 
 TEST_F(ImageHostileTest, PicturesAreKnownByContentNotName) {
