@@ -1,6 +1,7 @@
 // Fuzzes the Ogg Vorbis decoder: the input is a sound file, decoded whole
 // (with a small limit, so the refusal is reached too) and opened as a
-// stream that is read to its end, sought back and read again.
+// stream that is read (up to the same amount), sought back and read again.
+// The small amounts keep a run short: decoding is most of its cost.
 #include "kit/sound_source.h"
 
 #include <cstddef>
@@ -26,12 +27,13 @@ void Drain(kit::detail::SoundSource& source, int64_t from, int64_t frames) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
-    if (auto whole = kit::detail::DecodeOggWhole(bytes, nullptr, int64_t{1} << 20)) {
+    constexpr int64_t kLimit = int64_t{1} << 16;
+    if (auto whole = kit::detail::DecodeOggWhole(bytes, nullptr, kLimit)) {
         Drain(*whole, 0, whole->Length());
         Drain(*whole, whole->Length() / 2, 10);
     }
     if (auto stream = kit::detail::OpenOggStream(bytes)) {
-        Drain(*stream, 0, int64_t{1} << 20);
+        Drain(*stream, 0, kLimit);
         Drain(*stream, 1, 5000);
         Drain(*stream, stream->Length() - 1, 10);
     }
