@@ -73,5 +73,10 @@ INSTANTIATE_TEST_SUITE_P(OneFileReplaced, HostileStart,
                                            HostileCase{"sound/se/sys_select.ogg", "empty"},
                                            HostileCase{"graphic/O/rarelitystar.png", "bmp"},
                                            HostileCase{"graphic/O/Fscore.png", "png"},
-                                           HostileCase{"graphic/O/cursorstar01.jpg", "jpeg"}));
+                                           HostileCase{"graphic/O/cursorstar01.jpg", "jpeg"}),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                             std::string name = info.param.kind;
+                             for (char& ch : name) ch = ch == ' ' ? '_' : ch;
+                             return name;
+                         });
 }  // namespace
