@@ -40,6 +40,12 @@ mkdir -p "$seeds/message_window_fuzz"
 printf 'xxxxxxxxxxxxxxxxC3W3E1Z2M2\x82\xa0DF\x81\x40CRw5EAZ1M0a\x82\xa0b\x82' >"$seeds/message_window_fuzz/codes"
 printf 'xxxxxxxxxxxxxxxxE2\x82\xa0E3\x82\xa2E4\x82\xa4E5\x82\xa6\x00Z2\x83\x41W0w0\x88\x9f' >"$seeds/message_window_fuzz/effects"
 
+# Event files: the sample events and every parser fixture (the first 16
+# bytes of an input are the keys of the frames, the rest up to three files).
+mkdir -p "$seeds/event_runner_fuzz"
+cp "$root"/gamedata/data/ev/*.evt "$seeds/event_runner_fuzz/" 2>/dev/null || true
+find "$fixtures" -type f -size -16k -exec cp {} "$seeds/event_runner_fuzz/" \;
+
 pack="$build/tools/vek-pack/vek-pack"
 for harness in archive_fuzz archive_file_fuzz; do
   mkdir -p "$seeds/$harness"

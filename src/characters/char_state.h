@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+class DungeonSession;
+struct CharStateDB;
+
 constexpr int kStatusTimerCount = 16;
 constexpr int kStatusCurse = 6;
 
@@ -19,12 +22,27 @@ public:
     }
     // Angle in turns toward the aim point, or the facing without a target.
     virtual double GetAimAngle(double spread) const;
+    // The step after a move: collisions, cell lists and cell effects; the
+    // heroine's also shows the action-key hint of the cell beside her. The
+    // event runner calls it with (session, 1, 0) when an event chain ends in
+    // the dungeon. The base has nothing to do.
+    virtual void UpdatePosition(DungeonSession*, int, int) {}
+    // The aim point: the target's body centre, or 5 cells ahead without one.
+    double GetAimX(double spread) const;
+    double GetAimY(double spread) const;
+    // Counts as a living character (an enemy: hit points left and not dying).
+    virtual bool IsAlive() const { return hp > 0 && state > -240; }
+    // Drops every reference to `removed`, which is about to be deleted.
+    virtual void ForgetCharacter(DungeonSession* session, const CharState* removed);
 
+    int id = 0;                          // index in the session's character table
+    const CharStateDB* stats = nullptr;  // the stats block; not owned
     int state = 0;   // behaviour state; scripts read the heroine's as "pr.ex"
     double x = 0.0;  // position in cells
     double y = 0.0;
     double z = 0.0;  // height
     double facing = 0.0;
+    double radius = 0.1;  // body radius in cells, also the body centre's height
     int hp = 0;
     int maxHp = 1;  // the heroine's real maximum is maxHp × her HP factor
     // Running status timers are 0 or more; -1 idle (6 is the curse).
@@ -35,6 +53,12 @@ public:
     int sRoomFlag = 0;
     int nowSRoomX = 0;
     int nowSRoomY = 0;
+
+    // The per-cell list that holds the character (kept by the session's cell
+    // lists only): column and half-cell row, valid while `listed` is set.
+    bool listed = false;
+    int listedColumn = 0;
+    int listedHalfRow = 0;
 };
 
 // The heroine: one per dungeon session.
@@ -43,4 +67,10 @@ public:
     // Fullness 0 … MaxFullness; the real cap is MaxFullness × her fullness factor.
     int Fullness = 1000;
     int MaxFullness = 1000;
+    // 0 alive; 1 after her first defeat, 2 after a further one.
+    uint8_t Downed = 0;
+
+    // At least one hit point and not downed; a defeated heroine still counts
+    // in watch mode.
+    bool IsAlive() const override;
 };

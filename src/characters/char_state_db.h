@@ -20,6 +20,13 @@ struct CharStateDB {
     uint8_t dmgmax[kElementCount] = {64, 64, 64, 64, 64, 64, 64, 64, 64};
     // Per status: resistance 0 … 255 (anger, sadness and drain 0 by default).
     uint8_t regist[kResistanceCount] = {90, 90, 90, 90, 90, 90, 90, 0, 0, 90, 0};
+    // Sight: the target search radius and the re-check radius in cells, and
+    // the weight of the facing difference in the sight test.
+    double infl = 0.0;
+    double infl2 = 0.0;
+    double inflangledev = 0.0;
+    // Body radius in cells; also the height of the body centre above z.
+    double radius = 0.1;
     // 1: a hit also ends the character's own mines (magic types 6000 … 6999).
     uint8_t hitCancelsMagic = 0;
 

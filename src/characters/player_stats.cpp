@@ -28,7 +28,6 @@ PlayerStats PlayerStatBlock = [] {
 }();
 
 void InitPlayerStatBlock(PlayerStats& block, const DungeonSession* session) {
-    (void)session;  // the floor's hunger rate joins here with the floor settings
     const int owner = block.ownerId;
     block = PlayerStats{};
     block.ownerId = owner;
@@ -44,6 +43,13 @@ void InitPlayerStatBlock(PlayerStats& block, const DungeonSession* session) {
         block.dmgmax[e] = ScaledByte(block.dmgmax[e], factor);
     }
     block.SpeedFactor = morine ? 1.0 : 0.87;
+    // Her sight follows the floor's darkness; her hunger the floor's rate.
+    const int sight = session ? session->sightRanges[3] : 6;
+    block.infl = sight;
+    block.infl2 = 1.35 * sight;
+    block.inflangledev = 2.6;
+    block.radius = 0.15;
+    block.HungerRate = session ? session->mp_reducerate : 1.0;
 }
 
 void RecalcPlayerStats(PlayerStats& block, DungeonSession* session, bool adjust) {

@@ -85,6 +85,17 @@ double DistancePointToLine(double x1, double y1, double x2, double y2, double px
            std::sqrt((x1 - x2) * (x1 - x2) + (y2 - y1) * (y2 - y1));
 }
 
+double DistancePointToSegment(double px, double py, double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 == 0.0) return std::hypot(px - x1, py - y1);
+    const double t = ((px - x1) * dx + (py - y1) * dy) / length2;
+    if (t <= 0.0) return std::hypot(px - x1, py - y1);
+    if (t >= 1.0) return std::hypot(px - x2, py - y2);
+    return std::hypot(px - (x1 + t * dx), py - (y1 + t * dy));
+}
+
 namespace {
 void MovePolar(double& angle, double& radius, double dx, double dy) {
     const double x = radius * TableCos(kTwoPi * angle) + dx;

@@ -20,6 +20,10 @@ double TurnTowardsRadians(double& angle, double target, double step);
 bool IntersectLines(double out[2], double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                     double y4);
 double DistancePointToLine(double x1, double y1, double x2, double y2, double px, double py);
+// Distance from (px, py) to the segment (x1, y1)-(x2, y2): to the
+// perpendicular foot when it falls inside the segment, else to the nearer
+// end (a zero-length segment: to its point).
+double DistancePointToSegment(double px, double py, double x1, double y1, double x2, double y2);
 void MovePolarOffsetByStep(double& angle, double& radius, double length, double direction);
 void MovePolarOffset(double& angle, double& radius, double dx, double dy);
 bool IsWithinRangeWithTurnPenalty(double x1, double y1, double z1, double x2, double y2, double z2, double zWeight,

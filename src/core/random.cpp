@@ -24,8 +24,21 @@ void SeedRandomFrom(uint32_t s) {
     for (int& entry : RandomTable) entry = static_cast<int>(NextRandom() % kRandomTableModulus);
 }
 
+namespace {
+bool g_fixedSeedSet = false;
+uint32_t g_fixedSeed = 0;
+}  // namespace
+
+void SetFixedRandomSeed(uint32_t seed) {
+    g_fixedSeedSet = true;
+    g_fixedSeed = seed;
+}
+
+void ClearFixedRandomSeed() { g_fixedSeedSet = false; }
+
 void SeedRandom() {
-    const uint32_t s = static_cast<uint32_t>(std::time(nullptr)) + SeedCallCounter;
+    const uint32_t s =
+        g_fixedSeedSet ? g_fixedSeed : static_cast<uint32_t>(std::time(nullptr)) + SeedCallCounter;
     ++SeedCallCounter;
     SeedRandomFrom(s);
 }

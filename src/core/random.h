@@ -16,6 +16,10 @@ extern uint32_t SeedCallCounter;
 
 // Seeds from the clock (plus the call count) and refills RandomTable.
 void SeedRandom();
+// Tests only (the game never sets it): while a fixed seed is set, SeedRandom
+// seeds from it instead of the clock; the call counter still counts.
+void SetFixedRandomSeed(uint32_t seed);
+void ClearFixedRandomSeed();
 // The seeding step itself, from a given s.
 void SeedRandomFrom(uint32_t s);
 uint32_t NextRandom();

@@ -11,6 +11,9 @@
 #include "core/startup_data.h"
 #include "core/system_state.h"
 #include "dungeon/session.h"
+#include "event/event_files.h"
+#include "event/event_globals.h"
+#include "event/event_system.h"
 #include "event/global_variables.h"
 #include "files/archive_format.h"
 #include "files/archive_set.h"
@@ -62,7 +65,13 @@ const char* ArchiveKeySetting() {
     return env && *env ? env : kDefaultArchiveKey;
 }
 
-void RestoreGraphicsCallback() { RestoreAllGraphs(); }
+void RestoreGraphicsCallback() {
+    RestoreAllGraphs();
+    // Composed portraits live only in memory: they are composed anew.
+    if (EventSystem* events = CurrentEventSystem) {
+        ReloadEventPictures(*events, [events](const char* name) { return ComposePortraitPicture(*events, name); });
+    }
+}
 
 int GameMain() {
     InitSystemState();

@@ -72,6 +72,22 @@ TEST(Angle, Lines) {
     EXPECT_DOUBLE_EQ(DistancePointToLine(1, 1, 1, 1, 4, 5), 5.0);
 }
 
+TEST(Angle, DistanceToASegment) {
+    struct Case {
+        double px, py, x1, y1, x2, y2, d;
+    };
+    const Case cases[] = {
+        {2, 3, 0, 0, 4, 0, 3.0},   // the foot inside the segment
+        {7, 4, 0, 0, 4, 0, 5.0},   // beyond the second end
+        {-3, -4, 0, 0, 4, 0, 5.0}, // before the first end
+        {4, 5, 1, 1, 1, 1, 5.0},   // a segment of no length
+        {1, 1, 0, 0, 2, 2, 0.0},   // on it
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(DistancePointToSegment(c.px, c.py, c.x1, c.y1, c.x2, c.y2), c.d) << c.px << "," << c.py;
+    }
+}
+
 TEST(Angle, PolarOffsetsAndRange) {
     double angle = 0.0, radius = 1.0;
     MovePolarOffset(angle, radius, 0.0, 1.0);

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 
 TEST(Text, LiteralsAreShiftJis) { EXPECT_EQ(std::strlen("■セーブしました。■"), 20u); }
 
@@ -25,7 +26,7 @@ protected:
         SoundEffectPool[kSeGettingCoin].requestCount = 0;
     }
     void TearDown() override { CurrentSession = nullptr; }
-    DungeonSession session_;
+    std::unique_ptr<DungeonSession> session_ = std::make_unique<DungeonSession>();
 };
 }  // namespace
 
@@ -33,7 +34,7 @@ TEST_F(MoneyTest, AddMoneyClampsToThePlace) {
     HomeMoney = 300;
     AddMoney(-500, false);
     EXPECT_EQ(HomeMoney, 0);
-    CurrentSession = &session_;
+    CurrentSession = session_.get();
     DungeonMoney = 997;
     AddMoney(5, true);
     EXPECT_EQ(DungeonMoney, 999);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 class GearRingTurnTest : public ::testing::Test {
@@ -60,16 +61,15 @@ TEST_F(GearRingTurnTest, UsesNotChargedFollowTheirItemOnlyInADungeon) {
     EXPECT_EQ(QuickUseLog[0], 17);
     EXPECT_EQ(QuickUseLog[1], 2);
 
-    DungeonSession session;
-    Player heroine;
-    session.characters[0] = session.player = &heroine;
-    CurrentSession = &session;
+    auto session = std::make_unique<DungeonSession>();
+    CurrentSession = session.get();
     GearTurn = 10;
     RotateItemGear();
     EXPECT_EQ(QuickUseLog[0], 16);
     EXPECT_EQ(QuickUseLog[1], 1);
     EXPECT_EQ(QuickUseLog[2], 10);
     EXPECT_EQ(QuickUseLog[3], -1);
+    CurrentSession = nullptr;
 }
 
 TEST(SaveNames, SlotFilesAndTheirOptionsCopies) {

@@ -17,18 +17,15 @@
 #include "kit/draw_state.h"
 #include "kit/folders.h"
 #include "kit/frame.h"
-#include "kit/image_load.h"
 #include "kit/input.h"
 #include "kit/testing.h"
+#include "support/golden_frame.h"
 #include "support/headless.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,32 +62,6 @@ public:
     int code = -1;
     int frames = 0;
 };
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Compares a saved frame with its golden picture (or writes the golden one).
-void ExpectGolden(const std::string& frame, const std::string& name) {
-    const std::string golden = std::string(FIXTURE_DIR) + "/core/" + name + ".png";
-    const char* update = std::getenv("POMURA_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::filesystem::copy_file(frame, golden, std::filesystem::copy_options::overwrite_existing);
-        return;
-    }
-    kit::DecodedImage want, got;
-    ASSERT_TRUE(kit::DecodeImage(ReadBytes(golden), want)) << "missing " << golden
-                                                           << " (write it with POMURA_UPDATE_GOLDEN=1)";
-    ASSERT_TRUE(kit::DecodeImage(ReadBytes(frame), got));
-    ASSERT_EQ(got.surface.width, want.surface.width);
-    ASSERT_EQ(got.surface.height, want.surface.height);
-    int differing = 0;
-    for (size_t i = 0; i < got.surface.pixels.size(); ++i)
-        differing += (got.surface.pixels[i] | 0xFF000000u) != (want.surface.pixels[i] | 0xFF000000u);
-    if (differing) std::filesystem::copy_file(frame, name + "_actual.png", std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(differing, 0) << name << ": the frame differs (see " << name << "_actual.png)";
-}
 
 class MusicRoomSceneTest : public HeadlessKitTest {
 protected:
@@ -150,6 +121,6 @@ TEST_F(MusicRoomSceneTest, ChooseAPieceThenLeave) {
     EXPECT_EQ(bannerAfterChoice, std::string("♪") + scene.room.Entries[1].Title);
     // Leaving brings the title's piece back.
     EXPECT_STREQ(Bgm.Channels[Bgm.Current & 1].name, "title");
-    ExpectGolden(frame10, "music_room_frame10");
-    ExpectGolden(frame40, "music_room_frame40");
+    ExpectGoldenFrame(frame10, "core/music_room_frame10");
+    ExpectGoldenFrame(frame40, "core/music_room_frame40");
 }

@@ -31,6 +31,23 @@ TEST(Random, TwoSeedingsInOneSecondDiffer) {
     EXPECT_NE(first, second);
 }
 
+TEST(Random, AFixedSeedRepeatsAndStillCounts) {
+    SetFixedRandomSeed(42);
+    const uint32_t calls = SeedCallCounter;
+    SeedRandom();
+    const uint32_t first = NextRandom();
+    SeedRandom();
+    EXPECT_EQ(NextRandom(), first);
+    EXPECT_EQ(SeedCallCounter, calls + 2);
+    SeedRandomFrom(42);
+    EXPECT_EQ(NextRandom(), first);
+    ClearFixedRandomSeed();
+    SeedRandom();
+    const uint32_t clocked = NextRandom();
+    SeedRandom();
+    EXPECT_NE(NextRandom(), clocked);
+}
+
 TEST(Random, ShuffleDrawsTwoValuesPerSwapAndKeepsTheElements) {
     SeedRandomFrom(7);
     XorshiftWords before = XorshiftState;

@@ -58,15 +58,15 @@ TEST_F(SoundRequestTest, SilentOrMonoSettings) {
 
 #include "characters/char_state.h"
 #include "dungeon/session.h"
+#include <memory>
 
 TEST_F(SoundRequestTest, PanFollowsTheSourceAroundTheHeroine) {
     EXPECT_EQ(SoundPanFor(kNoSoundPosition), 0);
     EXPECT_EQ(SoundPanFor(250.0), 250);  // outside the dungeon x is the pan
-    DungeonSession session;
-    Player heroine;
+    auto session = std::make_unique<DungeonSession>();
+    Player& heroine = *session->player;
     heroine.x = 10.0;
-    session.player = &heroine;
-    CurrentSession = &session;
+    CurrentSession = session.get();
     EXPECT_EQ(SoundPanFor(12.0), 1600);
     EXPECT_EQ(SoundPanFor(-3.0), -10000);  // -10400 held to the kit's range
     EXPECT_EQ(SoundPanFor(1e300), 10000);  // no int overflow

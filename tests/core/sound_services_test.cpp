@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <memory>
 
 namespace {
 using StopAfter = StopAfterView;
@@ -183,12 +184,11 @@ TEST_F(SoundServicesTest, VoiceClipsCutEachOtherOff) {
 }
 
 TEST_F(SoundServicesTest, NearbySoundsOnlyInTheDungeon) {
-    DungeonSession session;
-    Player heroine;
+    auto session = std::make_unique<DungeonSession>();
+    Player& heroine = *session->player;
     heroine.x = 10;
     heroine.y = 10;
-    session.player = &heroine;
-    CurrentSession = &session;
+    CurrentSession = session.get();
     StSound s;
     PlaySoundNearPlayer(&s, 16.0, 16.0);  // 12 cells
     EXPECT_EQ(s.requestCount, 1);

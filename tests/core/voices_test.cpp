@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <memory>
 
 namespace {
 class VoicesTest : public HeadlessKitTest {
@@ -87,10 +88,10 @@ TEST_F(VoicesTest, RulesPickFromTheirRanges) {
     EXPECT_LE(Requested(), 24);
     PlayVoiceClip26Or32();
     EXPECT_TRUE(Requested() == 26 || Requested() == 32);
-    DungeonSession session;
-    Player heroine;
+    auto owner = std::make_unique<DungeonSession>();
+    DungeonSession& session = *owner;
+    Player& heroine = *session.player;
     heroine.hp = 0;
-    session.player = &heroine;
     PlayVoiceClip38To40(&session);
     EXPECT_GE(Requested(), 38);
     EXPECT_LE(Requested(), 39);
@@ -103,10 +104,10 @@ TEST_F(VoicesTest, RulesPickFromTheirRanges) {
 
 TEST_F(VoicesTest, SecondHeroineDownSaysHerOwnLines) {
     LoadClips(1);
-    DungeonSession session;
-    Player heroine;
+    auto owner = std::make_unique<DungeonSession>();
+    DungeonSession& session = *owner;
+    Player& heroine = *session.player;
     heroine.hp = 0;
-    session.player = &heroine;
     for (int i = 0; i < 20; ++i) {
         PlayVoiceClip34To37(&session);
         const int clip = Requested();

@@ -49,16 +49,12 @@ protected:
         while (ReadStatement(reader)) {
         }
     }
-    void EnterDungeon() {
-        session_.characters[0] = &heroine_;
-        session_.player = &heroine_;
-        CurrentSession = &session_;
-    }
+    void EnterDungeon() { CurrentSession = session_.get(); }
 
     TempGameFolder game_;
     GlobalVariableProvider provider_;
-    DungeonSession session_;
-    Player heroine_;
+    std::unique_ptr<DungeonSession> session_ = std::make_unique<DungeonSession>();
+    Player& heroine_ = *session_->player;
 };
 }  // namespace
 
@@ -163,8 +159,9 @@ TEST_F(GlobalVariablesTest, TheHeroineIsReadOnlyInADungeon) {
     EXPECT_EQ(EvalInt("pr.ex"), 1);
     EXPECT_EQ(EvalInt("NowSRoomX*10+NowSRoomY"), 45);
     EXPECT_EQ(EvalInt("SRoomFlag"), 6);
-    session_.characters[0] = nullptr;  // a session without its heroine answers nothing
+    session_->characters[0] = nullptr;  // a session without its heroine answers nothing
     EXPECT_EQ(EvalInt("pr.ex+2"), 2);
+    session_->characters[0] = &heroine_;
 }
 
 TEST_F(GlobalVariablesTest, MessageTimerAndEventPictures) {

@@ -1,5 +1,6 @@
 #include "item_fixture.h"
 
+#include <memory>
 #include <vector>
 
 using namespace testing_items;
@@ -47,11 +48,12 @@ TEST_F(ItemListTest, BagAddReportsWhatWasTaken) {
     EXPECT_EQ(AddItemToBag(-1, 1), 0);
     EXPECT_EQ(AddItemToBag(potion + 7, 1), 1);  // charges clamped to the unit on the way in
     EXPECT_EQ(HomeInventory[1].handle, potion + 4);
-    DungeonSession session;
-    CurrentSession = &session;
+    auto session = std::make_unique<DungeonSession>();
+    CurrentSession = session.get();
     EXPECT_EQ(CurrentBag(), DungeonBag);
     EXPECT_EQ(AddItemToBag(ore, 2), 2);
     EXPECT_EQ(DungeonBag[0].handle, ore);
+    CurrentSession = nullptr;
 }
 
 TEST_F(ItemListTest, FullBagRefusesEvenAStackableItem) {

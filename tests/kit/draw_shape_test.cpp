@@ -93,6 +93,22 @@ TEST_F(ShapeTest, TrianglesAndDots) {
     EXPECT_EQ(CountColour(0xFF010203u), 1);
 }
 
+// Corners a quarter of a million pixels away (a loading view's iris star at
+// its largest) and at the ends of the int range: no overflow, no gap.
+TEST_F(ShapeTest, HugeTrianglesCoverTheScreenExactly) {
+    const uint32_t c = PackColor(9, 9, 9);
+    DrawTriangleShape(460, 330 - 243760, 460 + 240000, 330 + 79000, 460 - 240000, 330 + 79000, c, 1);
+    EXPECT_EQ(CountColour(0xFF090909u), 640 * 480);
+    ClearDrawTarget();
+    DrawTriangleShape(0, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MAX, c, 1);
+    EXPECT_EQ(CountColour(0xFF090909u), 640 * 480);
+    ClearDrawTarget();
+    // Two far triangles sharing the diagonal through the screen: no seam.
+    DrawTriangleShape(-200000, -150000, 200000, 150000, 200000, -150000, c, 1);
+    DrawTriangleShape(-200000, -150000, 200000, 150000, -200000, 150000, c, 1);
+    EXPECT_EQ(CountColour(0xFF090909u), 640 * 480);
+}
+
 TEST_F(ShapeTest, ShapesObeyBlendAndTint) {
     DrawRectShape(0, 0, 4, 4, PackColor(100, 100, 100), 1);
     SetBlendMode(2, 255);

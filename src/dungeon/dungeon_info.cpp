@@ -1,0 +1,3 @@
+#include "dungeon/dungeon_info.h"
+
+DungeonInfo CurrentDungeon;

@@ -1,0 +1,3 @@
+#include "town/world_map.h"
+
+WMap* CurrentWMap = nullptr;
