@@ -45,7 +45,7 @@ TEST_P(HostileStart, TheGameStartsAndNamesTheFileOnce) {
     std::ofstream(game / c.file, std::ios::binary | std::ios::trunc) << Replacement(c, game / c.file);
     kit::SetGameFolder(game.string());
     kit::testing::SetMessagePumpHook([](int call) {
-        if (call == 5) kit::testing::RequestClose();
+        if (call == 600) kit::testing::RequestClose();  // after the loading view
     });
     ::testing::internal::CaptureStderr();
     const int result = GameMain();
