@@ -1,61 +1,52 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses with clang (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each for a short fixed time, seeded
-# with the parser fixtures (the archive harness with archives the packer
-# makes of the sample data and those fixtures). Usage: scripts/fuzz.sh [seconds per harness]
+# Builds the libFuzzer harnesses with clang, optimised (-O2 -g) with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs each for a fixed
+# time, seeded from the sample data, the generated assets, the test fixtures
+# and the committed seeds in fuzz/corpus/<harness>. The corpus a run grows
+# stays in build/fuzz/corpus/<harness>.
+# Usage: scripts/fuzz.sh [SECONDS per harness] [HARNESS...] (default: 30, all)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
+shift || true
 build="$root/build/fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
+
+all=()
+for src in "$root"/fuzz/*_fuzz.cpp; do all+=("$(basename "$src" .cpp)"); done
+harnesses=("$@")
+((${#harnesses[@]})) || harnesses=("${all[@]}")
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
   -DPOMURA_SANITIZE=ON -DPOMURA_FUZZ=ON -DPOMURA_TESTS=OFF -DPOMURA_BENCH=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target script_text_fuzz script_reader_fuzz \
-  archive_fuzz message_window_fuzz bgm_list_fuzz event_runner_fuzz floor_build_fuzz vek-pack
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${harnesses[@]}" vek-pack make-assets
 
-archive_seeds="$build/seeds/archive_fuzz"
-mkdir -p "$archive_seeds"
-pack="$build/tools/vek-pack/vek-pack"
-"$pack" --store "$root/gamedata/data" "$archive_seeds/data-stored.vek"
-"$pack" --compress "$root/gamedata/data" "$archive_seeds/data-packed.vek"
-"$pack" --version 1 "$root/tests/fixtures/script" "$archive_seeds/script-v1.vek"
-"$pack" "$root/tests/fixtures/script" "$archive_seeds/script.vek"
-bgm_seeds="$build/seeds/bgm_list_fuzz"
-mkdir -p "$bgm_seeds"
-cp "$root/gamedata/data/bgm.ddb" "$bgm_seeds/"
+"$root/scripts/fuzz-seeds.sh" "$build"
 
-# Message lines: every code letter, waits, sizes, marks, full-width spaces and
-# lone lead bytes.
-message_seeds="$build/seeds/message_window_fuzz"
-mkdir -p "$message_seeds"
-printf 'xxxxxxxxxxxxxxxxC3W3E1Z2M2\x82\xa0DF\x81\x40CRw5EAZ1M0a\x82\xa0b\x82' >"$message_seeds/codes"
-printf 'xxxxxxxxxxxxxxxxE2\x82\xa0E3\x82\xa2E4\x82\xa4E5\x82\xa6\x00Z2\x83\x41W0w0\x88\x9f' >"$message_seeds/effects"
-
-# Event files: the sample events and every parser fixture (the first 16
-# bytes of an input are the keys of the frames, the rest up to three files).
-event_seeds="$build/seeds/event_runner_fuzz"
-mkdir -p "$event_seeds"
-cp "$root"/gamedata/data/ev/*.evt "$event_seeds/"
-find "$root/tests/fixtures" -type f -size -16k -exec cp {} "$event_seeds/" \;
-
-# Floors: each sample floor's ".mapdata" and ".mapf" joined by a zero byte,
-# and the test fixtures' floor files alone.
-floor_seeds="$build/seeds/floor_build_fuzz"
-mkdir -p "$floor_seeds"
-for data in "$root"/gamedata/data/map/*.mapdata "$root"/tests/fixtures/dungeon/*.mapdata; do
-  script="${data%.mapdata}.mapf"
-  { cat "$data"; printf '\0'; if [ -f "$script" ]; then cat "$script"; fi; } >"$floor_seeds/$(basename "$data")"
-done
-
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for harness in script_text_fuzz script_reader_fuzz archive_fuzz message_window_fuzz bgm_list_fuzz event_runner_fuzz floor_build_fuzz; do
+mkdir -p "$build/logs" "$build/artifacts"
+failed=()
+for harness in "${harnesses[@]}"; do
   corpus="$build/corpus/$harness"
-  seeds="$root/tests/fixtures/script"
-  [ "$harness" = archive_fuzz ] && seeds="$archive_seeds"
-  [ "$harness" = message_window_fuzz ] && seeds="$message_seeds"
-  [ "$harness" = bgm_list_fuzz ] && seeds="$bgm_seeds"
-  [ "$harness" = event_runner_fuzz ] && seeds="$event_seeds"
-  [ "$harness" = floor_build_fuzz ] && seeds="$floor_seeds"
   mkdir -p "$corpus"
-  "$build/fuzz/$harness" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-    "$corpus" "$seeds" 2>&1 | tail -n 3
+  seeds=("$build/seeds/$harness")
+  [ -d "$root/fuzz/corpus/$harness" ] && seeds+=("$root/fuzz/corpus/$harness")
+  log="$build/logs/$harness.log"
+  # Inputs up to 64 KB; the memory limit keeps a decoder that trusts a
+  # declared size from passing unnoticed.
+  if "$build/fuzz/$harness" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=1024 \
+    -malloc_limit_mb=512 -artifact_prefix="$build/artifacts/$harness-" -print_final_stats=1 "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+    cov="$(grep -E '^#[0-9]+' "$log" | tail -n 1 | grep -oE 'cov: [0-9]+ ft: [0-9]+' || true)"
+    echo "$harness: ${runs:-?} runs, ${cov:-no coverage line}"
+  else
+    echo "$harness: FAULT (log: $log)"
+    grep -E '^(==[0-9]+==|SUMMARY|    #[0-9]+ )' "$log" | head -n 30 || true
+    failed+=("$harness")
+  fi
 done
+if ((${#failed[@]})); then
+  echo "faults in: ${failed[*]}"
+  exit 1
+fi

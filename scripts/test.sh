@@ -11,9 +11,11 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DPOMURA_SANITIZE=ON >/dev
 cmake --build "$build" -j "$jobs"
 "$root/scripts/make-assets.sh" "$build" "$root/gamedata"
 
-# The script language's fuzzers, a short fixed time each (before the tests, so
-# the test summary closes the output).
-"$root/scripts/fuzz.sh" 20
+# Every fuzz harness for a short time (before the tests, so the test summary
+# closes the output): two minutes in all, at least 5 s each, so the run stays
+# bounded as harnesses are added; FUZZ_SECONDS sets the time per harness.
+harnesses=("$root"/fuzz/*_fuzz.cpp)
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-$(( 120 / ${#harnesses[@]} > 5 ? 120 / ${#harnesses[@]} : 5 ))}"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

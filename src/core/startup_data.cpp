@@ -1,6 +1,7 @@
 #include "core/startup_data.h"
 
 #include "core/game_state.h"
+#include "files/atomic_write.h"
 #include "files/data_file.h"
 #include "files/host_path.h"
 #include "script/script_reader.h"
@@ -61,16 +62,16 @@ void WriteLaunchSettings(const char* keys, const unsigned char values[]) {
         line[length++] = digit(i);
         line[length] = '\0';
     }
-    std::FILE* file = OpenHostFile(kLaunchSettingsFile, "wb");
-    if (!file) return;
-    std::fputs(line, file);
-    std::fclose(file);
+    // Replaced whole, so a stop half-way never leaves an empty file.
+    WriteFileAtomically(kLaunchSettingsFile, line, std::strlen(line));
 }
 
 void CreateLaunchSettingsWhenMissing(int fullScreen, int frameSkip) {
+    // An empty or unreadable file counts as missing and is written anew.
     if (std::FILE* file = OpenHostFile(kLaunchSettingsFile, "rb")) {
+        const bool readable = std::fgetc(file) != EOF;
         std::fclose(file);
-        return;
+        if (readable) return;
     }
     const unsigned char values[] = {static_cast<unsigned char>(fullScreen != 0),
                                     static_cast<unsigned char>(frameSkip), 0};

@@ -23,7 +23,8 @@ void ReadLaunchSettings(const char* keys, Ints*... values) {
 // Rewrites "default.dat" with one value (0 … 9) per letter of `keys`; pairs
 // of other letters are kept, new keys appended in key order.
 void WriteLaunchSettings(const char* keys, const unsigned char values[]);
-// Writes "F<fullScreen>P<frameSkip>S0" when there is no "default.dat" yet.
+// Writes "F<fullScreen>P<frameSkip>S0" when there is no "default.dat" yet, or
+// when it is empty or cannot be read.
 void CreateLaunchSettingsWhenMissing(int fullScreen, int frameSkip);
 
 // GameParams from "data/KT.txt", one atoi value a line for 32 lines; entries

@@ -82,13 +82,21 @@ bool ReadArchiveData(Archive& archive, uint64_t fileOffset, uint8_t* buffer, siz
     return true;
 }
 
-int OpenArchiveFile(Archive& archive, const char* path, const char* keyString) {
+int OpenArchiveFile(Archive& archive, const char* path, const char* keyString, const char** why) {
+    const char* ignored = nullptr;
+    const char*& reason = why ? *why : ignored;
+    reason = "cannot be read";
     if (IsArchiveOpen(archive) || !path) return -1;
     archive.File = PlainFileOpen(path, 0, 1, 1);
     if (archive.File == 0) return -1;
     archive.Size = static_cast<uint64_t>(PlainFileSize(archive.File));
     uint8_t header[kHeaderSize];
-    bool ok = PlainFileRead(header, kHeaderSize, 1, archive.File) == 1 && ChooseKey(header, keyString, archive.Key);
+    reason = "bad header";
+    bool ok = PlainFileRead(header, kHeaderSize, 1, archive.File) == 1;
+    if (ok && !ChooseKey(header, keyString, archive.Key)) {
+        reason = "wrong key";
+        ok = false;
+    }
     if (ok) {
         XorArchiveData(kHeaderSize, header, 0, archive.Key);
         archive.Header = DecodeHeader(header);
@@ -96,6 +104,7 @@ int OpenArchiveFile(Archive& archive, const char* path, const char* keyString) {
         ok = h.Version <= kMaxVersion && uint64_t {h.TableOffset} + h.TableSize <= archive.Size;
     }
     if (ok) {
+        reason = "damaged table";
         try {
             archive.OwnTable.assign(archive.Header.TableSize, 0);
         } catch (const std::bad_alloc&) {
@@ -109,6 +118,7 @@ int OpenArchiveFile(Archive& archive, const char* path, const char* keyString) {
         ok = ValidateArchiveTables(archive);
     }
     if (!ok) CloseArchive(archive);
+    if (ok) reason = nullptr;
     return ok ? 0 : -1;
 }
 

@@ -64,8 +64,9 @@ struct Archive {
 bool ReadArchiveData(Archive& archive, uint64_t fileOffset, uint8_t* buffer, size_t count);
 
 // Opens the archive file at a game path, streamed. 0, or -1 (missing,
-// unreadable, neither key gives the magic, version above 3, damaged tables).
-int OpenArchiveFile(Archive& archive, const char* path, const char* keyString);
+// unreadable, neither key gives the magic, version above 3, damaged tables);
+// *why, when given, then names the cause ("bad header", "wrong key", ...).
+int OpenArchiveFile(Archive& archive, const char* path, const char* keyString, const char** why = nullptr);
 // The same, loading the whole file into memory first.
 int OpenArchiveFileWhole(Archive& archive, const char* path, const char* keyString);
 // Opens the caller's image of an archive file, unscrambling it in place;

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -22,6 +24,13 @@ int Take(int index) {
 bool IsRegularFile(const std::string& host) {
     struct stat st {};
     return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// One line on stderr the first time an archive that is there cannot be
+// opened; the game then reads as if it were not there.
+void ReportSkipped(const std::string& host, const std::string& gamePath, const char* why) {
+    static std::set<std::string> reported;
+    if (reported.insert(host).second) std::fprintf(stderr, "archive skipped: %s (%s)\n", gamePath.c_str(), why);
 }
 
 int CountCached() {
@@ -45,7 +54,11 @@ int OpenCachedArchive(int hint, const std::string& gamePath) {
     const auto free = std::find(Cache.begin(), Cache.end(), nullptr);
     if (free == Cache.end()) return IsRegularFile(host) ? kCacheFull : -1;
     auto entry = std::make_unique<ArchiveCacheEntry>();
-    if (OpenArchiveFile(entry->Data, gamePath.c_str(), ArchiveKeyString()) != 0) return -1;
+    const char* why = nullptr;
+    if (OpenArchiveFile(entry->Data, gamePath.c_str(), ArchiveKeyString(), &why) != 0) {
+        if (IsRegularFile(host)) ReportSkipped(host, gamePath, why);
+        return -1;
+    }
     entry->HostPath = std::move(host);
     *free = std::move(entry);
     return Take(static_cast<int>(free - Cache.begin()));

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <climits>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <string_view>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -140,10 +143,29 @@ bool HostPath(const char* gamePath, std::string& out) {
     return HostPathUnder(IsWritableGamePath(gamePath) ? kit::WritableFolder() : kit::GameFolder(), gamePath, out);
 }
 
+int OpenRegularFile(const std::string& hostPath) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::FILE* OpenHostFile(const char* gamePath, const char* mode) {
     std::string path;
     if (!mode || !HostPath(gamePath, path)) return nullptr;
-    return std::fopen(path.c_str(), mode);
+    if (std::string_view(mode) != "r" && std::string_view(mode) != "rb") return std::fopen(path.c_str(), mode);
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, mode);
+    if (!file) ::close(fd);
+    return file;
 }
 
 void ForgetFolderListings() {

@@ -26,7 +26,13 @@ bool HostPathUnder(const std::string& root, const char* gamePath, std::string& o
 bool IsWritableGamePath(const char* gamePath);
 
 // fopen of a game path through HostPath; null when refused or not opened.
+// Read-only modes ("r", "rb") open regular files only (see OpenRegularFile).
 std::FILE* OpenHostFile(const char* gamePath, const char* mode);
+
+// Opens a host file for reading when it is a regular file (links followed);
+// a FIFO, device or folder is refused at once, never waited on. The
+// descriptor (blocking reads), or -1.
+int OpenRegularFile(const std::string& hostPath);
 
 // Drops the cached folder listings (after a folder was changed behind the
 // game's back; listings also refresh themselves when a folder changes).

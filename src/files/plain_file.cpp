@@ -71,9 +71,10 @@ DataFileHandle PlainFileOpen(const char* path, int cacheFlag, int, int asyncFlag
     std::string host;
     if (!HostPath(path, host)) return 0;
     auto file = std::make_unique<PlainFile>();
-    file->fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only regular files: a FIFO or device counts as missing, at once.
+    file->fd = OpenRegularFile(host);
     struct stat st {};
-    if (file->fd < 0 || ::fstat(file->fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    if (file->fd < 0 || ::fstat(file->fd, &st) != 0) return 0;
     file->size = st.st_size;
     file->cacheFlag = cacheFlag != 0;
     file->asyncFlag = asyncFlag != 0;

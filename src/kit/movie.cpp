@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -98,7 +99,12 @@ int PlayMovieFullScreen(const char* file, int, int) {
     if (!file || !kit::ReadGameFile(file, bytes)) return -1;
     MovieSound sound;
     auto movie = OpenMovie(std::move(bytes), sound);
-    if (!movie) return -1;
+    if (!movie) {
+        // Ends at once, as a missing movie does.
+        std::fprintf(stderr, "movie refused: %s (not a movie the game plays, or larger than %dx%d)\n", file,
+                     kit::detail::kMaxMovieWidth, kit::detail::kMaxMovieHeight);
+        return -1;
+    }
 
     PressWatch presses;
     KitSurface shown, next;

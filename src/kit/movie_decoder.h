@@ -20,7 +20,16 @@ public:
     virtual bool NextFrame(KitSurface& frame, int64_t& dueMicros) = 0;
 };
 
-// Null when the bytes are not a movie of that kind.
+// Largest movie frame decoded (the game shows 640 x 480); larger movies are
+// refused before any frame is allocated.
+constexpr int kMaxMovieWidth = 1920;
+constexpr int kMaxMovieHeight = 1080;
+inline bool MovieSizeAllowed(int64_t w, int64_t h) {
+    return w > 0 && h > 0 && w <= kMaxMovieWidth && h <= kMaxMovieHeight;
+}
+
+// Null when the bytes are not a movie of that kind, or its frames are larger
+// than the limit.
 std::unique_ptr<MovieDecoder> OpenTheoraMovie(std::vector<uint8_t> bytes, MovieSoundSink sink);
 std::unique_ptr<MovieDecoder> OpenFfmpegMovie(std::vector<uint8_t> bytes, MovieSoundSink sink);
 }  // namespace kit::detail

@@ -11,6 +11,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kit::detail {
 namespace {
@@ -43,12 +44,27 @@ int64_t Seek(void* opaque, int64_t offset, int whence) {
     return to;
 }
 
+// Every picture a decoder makes, and every one it is asked to make, is held
+// to the movie size limit.
+constexpr int64_t kMaxMoviePixels = int64_t{kMaxMovieWidth} * kMaxMovieHeight;
+
+// False when a video stream declares a frame over the limit.
+bool StreamSizesAllowed(const AVFormatContext* fmt) {
+    for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+        const AVCodecParameters* par = fmt->streams[i]->codecpar;
+        if (par->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+        if ((par->width != 0 || par->height != 0) && !MovieSizeAllowed(par->width, par->height)) return false;
+    }
+    return true;
+}
+
 AVCodecContext* OpenCodec(AVFormatContext* fmt, int stream) {
     if (stream < 0) return nullptr;
     const AVCodecParameters* par = fmt->streams[stream]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(par->codec_id);
     if (!codec) return nullptr;
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    if (ctx) ctx->max_pixels = kMaxMoviePixels;
     if (!ctx || avcodec_parameters_to_context(ctx, par) < 0 || avcodec_open2(ctx, codec, nullptr) < 0) {
         avcodec_free_context(&ctx);
         return nullptr;
@@ -86,7 +102,14 @@ public:
         fmt_->pb = io_;
         fmt_->flags |= AVFMT_FLAG_CUSTOM_IO;
         if (avformat_open_input(&fmt_, nullptr, nullptr, nullptr) < 0) return false;  // frees fmt_
-        if (avformat_find_stream_info(fmt_, nullptr) < 0) return false;
+        // Sizes the container declares are checked before any probing
+        // decodes a frame, and the probing decoders are held to the limit.
+        if (!StreamSizesAllowed(fmt_)) return false;
+        std::vector<AVDictionary*> options(fmt_->nb_streams, nullptr);
+        for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", kMaxMoviePixels, 0);
+        const int found = avformat_find_stream_info(fmt_, options.data());
+        for (AVDictionary*& o : options) av_dict_free(&o);
+        if (found < 0 || !StreamSizesAllowed(fmt_)) return false;
         videoStream_ = av_find_best_stream(fmt_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         video_ = OpenCodec(fmt_, videoStream_);
         if (!video_) return false;
@@ -142,7 +165,7 @@ private:
 
     bool Convert(KitSurface& out, int64_t& dueMicros) {
         const int w = frame_->width, h = frame_->height;
-        if (w <= 0 || h <= 0) return false;
+        if (!MovieSizeAllowed(w, h)) return false;
         sws_ = sws_getCachedContext(sws_, w, h, static_cast<AVPixelFormat>(frame_->format), w, h, AV_PIX_FMT_BGRA,
                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws_) return false;

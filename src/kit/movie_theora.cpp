@@ -63,6 +63,11 @@ public:
     bool Open() {
         if (!ReadBeginPages() || !theoraHeaders_) return false;
         if (!ReadHeaders()) return false;
+        // The coded frame is the picture rounded up to 16 pixels a side.
+        auto roundUp16 = [](uint32_t v) { return (v + 15) / 16 * 16; };
+        if (!MovieSizeAllowed(info_.pic_width, info_.pic_height) || info_.frame_width > roundUp16(kMaxMovieWidth) ||
+            info_.frame_height > roundUp16(kMaxMovieHeight))
+            return false;
         decoder_ = th_decode_alloc(&info_, setup_);
         if (!decoder_ || info_.fps_numerator == 0 || info_.pic_width == 0 || info_.pic_height == 0) return false;
         if (vorbisHeaders_ == 3 && vorbis_synthesis_init(&vdsp_, &vinfo_) == 0) {
@@ -83,7 +88,9 @@ public:
                 th_ycbcr_buffer yuv;
                 if (th_decode_ycbcr_out(decoder_, yuv) != 0) continue;
                 ToRgb(yuv, info_, out);
-                dueMicros = frames_ * 1000000 * info_.fps_denominator / info_.fps_numerator;
+                // In long double: the rate's two numbers may be anything up to 2^32.
+                dueMicros = static_cast<int64_t>(static_cast<long double>(frames_) * 1000000 * info_.fps_denominator /
+                                                 info_.fps_numerator);
                 ++frames_;
                 return true;
             }

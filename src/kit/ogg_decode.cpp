@@ -16,8 +16,9 @@ struct MemoryFile {
 
 size_t ReadMem(void* ptr, size_t size, size_t count, void* source) {
     auto* f = static_cast<MemoryFile*>(source);
-    if (size == 0) return 0;
+    if (size == 0 || f->pos >= f->bytes.size()) return 0;
     const size_t n = std::min(count, (f->bytes.size() - f->pos) / size);
+    if (n == 0) return 0;
     std::memcpy(ptr, f->bytes.data() + f->pos, n * size);
     f->pos += n * size;
     return n;
@@ -49,7 +50,9 @@ public:
         if (!info || info->channels < 1 || info->channels > 8 || info->rate < 1000 || info->rate > 192000) return false;
         rate_ = static_cast<int>(info->rate);
         channels_ = info->channels;
-        length_ = std::max<int64_t>(0, ov_pcm_total(&vf_, -1));
+        // The declared length (the last page's granule), at most 2^40 frames:
+        // a file may claim anything there.
+        length_ = std::clamp<int64_t>(ov_pcm_total(&vf_, -1), 0, int64_t{1} << 40);
         return true;
     }
     ~OggDecoder() {
@@ -116,7 +119,12 @@ public:
             start_ = pos;
             filled_ = decoder_->Read(buffer_.data(), kChunk);
             decoderPos_ += filled_;
-            if (filled_ == 0) return nullptr;
+            if (filled_ == 0) {
+                // The file ends before the length its last page claims:
+                // the sound ends here, so it stops or loops as it should.
+                if (pos == decoderPos_) decoder_->length_ = pos;
+                return nullptr;
+            }
         }
         count = static_cast<int>(start_ + filled_ - pos);
         return buffer_.data() + (pos - start_) * Channels();
@@ -132,22 +140,34 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<SoundSource> DecodeOggWhole(std::vector<uint8_t> bytes) {
+std::unique_ptr<SoundSource> DecodeOggWhole(std::vector<uint8_t> bytes, const char** refusal, int64_t limitSamples) {
+    const char* ignored = nullptr;
+    const char*& why = refusal ? *refusal : ignored;
+    why = "not a readable Ogg Vorbis file";
     OggDecoder decoder;
-    if (!decoder.Open(std::move(bytes))) return nullptr;
+    if (bytes.empty() || !decoder.Open(std::move(bytes))) return nullptr;
+    // The length the file declares is never trusted: the samples grow as
+    // the decoder delivers them, up to the limit.
+    const size_t limit = static_cast<size_t>(std::max<int64_t>(limitSamples, 0));
     std::vector<float> samples;
-    samples.reserve(static_cast<size_t>(decoder.length_) * decoder.channels_);
     std::vector<float> chunk(static_cast<size_t>(4096) * decoder.channels_);
     while (const int n = decoder.Read(chunk.data(), 4096)) {
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(n) * decoder.channels_);
+        const size_t count = static_cast<size_t>(n) * decoder.channels_;
+        if (samples.size() + count > limit) {
+            why = "longer than a sound decoded whole may be";
+            return nullptr;
+        }
+        samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(count));
     }
     if (samples.empty()) return nullptr;
+    samples.shrink_to_fit();
+    why = nullptr;
     return std::make_unique<WholeClip>(decoder.rate_, decoder.channels_, std::move(samples));
 }
 
 std::unique_ptr<SoundSource> OpenOggStream(std::vector<uint8_t> bytes) {
     auto decoder = std::make_unique<OggDecoder>();
-    if (!decoder->Open(std::move(bytes)) || decoder->length_ <= 0) return nullptr;
+    if (bytes.empty() || !decoder->Open(std::move(bytes)) || decoder->length_ <= 0) return nullptr;
     return std::make_unique<OggStream>(std::move(decoder));
 }
 

@@ -5,6 +5,8 @@
 #include "kit/sound_testing.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <mutex>
 
 using kit::detail::GetMixer;
@@ -24,6 +26,13 @@ int WithVoice(int handle, F&& f) {
     return f(*v);
 }
 
+// Milliseconds, held to what an int holds (a file may claim any length).
+int FramesToMs(int64_t frames, const Voice& v) {
+    const int64_t rate = v.source->Rate();
+    const int64_t ms = frames / rate * 1000 + frames % rate * 1000 / rate;
+    return static_cast<int>(std::min<int64_t>(ms, INT_MAX));
+}
+
 int64_t MsToFrames(int ms, const Voice& v) {
     return static_cast<int64_t>(std::max(ms, 0)) * v.source->Rate() / 1000;
 }
@@ -38,9 +47,14 @@ int LoadSoundFile(const char* path, int, int) {
     std::vector<uint8_t> bytes;
     if (!path || !kit::ReadGameFile(path, bytes)) return -1;
     // Modes 2 and 3 keep the file compressed and decode it while it plays.
+    const char* refusal = "not a readable Ogg Vorbis file";
     auto source = g_loadMode >= 2 ? kit::detail::OpenOggStream(std::move(bytes))
-                                  : kit::detail::DecodeOggWhole(std::move(bytes));
-    if (!source) return -1;
+                                  : kit::detail::DecodeOggWhole(std::move(bytes), &refusal);
+    if (!source) {
+        // The game goes on without it.
+        std::fprintf(stderr, "sound refused: %s (%s)\n", path, refusal);
+        return -1;
+    }
     auto voice = std::make_unique<Voice>();
     voice->source = std::move(source);
     auto& mixer = GetMixer();
@@ -123,13 +137,13 @@ int SetSoundPositionMs(int ms, int handle) {
 }
 
 int GetSoundPositionMs(int handle) {
-    return WithVoice(handle, [](Voice& v) { return static_cast<int>(v.position * 1000 / v.source->Rate()); });
+    return WithVoice(handle, [](Voice& v) { return FramesToMs(v.position, v); });
 }
 
 int GetSoundLengthMs(int handle) {
     return WithVoice(handle, [](Voice& v) {
         const int64_t length = v.source->Length();
-        return length < 0 ? -1 : static_cast<int>(length * 1000 / v.source->Rate());
+        return length < 0 ? -1 : FramesToMs(length, v);
     });
 }
 

@@ -21,9 +21,16 @@ public:
     virtual const float* Peek(int64_t pos, int& count) = 0;
 };
 
+// Most samples (all channels) a sound decoded whole may hold: three minutes
+// of stereo at 48 kHz (66 MB). Longer sounds are streamed.
+constexpr int64_t kMaxWholeSoundSamples = int64_t{48000} * 2 * 180;
+
 // Decodes Ogg Vorbis bytes. Whole: the samples at once; null when the bytes
-// are not a readable Ogg Vorbis file.
-std::unique_ptr<SoundSource> DecodeOggWhole(std::vector<uint8_t> bytes);
+// are not a readable Ogg Vorbis file or decode to more than the limit
+// (*refusal, when given, then says why; tests pass a smaller limit). A
+// stream whose file ends before its declared length ends there.
+std::unique_ptr<SoundSource> DecodeOggWhole(std::vector<uint8_t> bytes, const char** refusal = nullptr,
+                                            int64_t limitSamples = kMaxWholeSoundSamples);
 std::unique_ptr<SoundSource> OpenOggStream(std::vector<uint8_t> bytes);
 
 // Samples pushed by a producer (the movie player) and played once.

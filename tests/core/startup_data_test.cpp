@@ -1,13 +1,21 @@
 #include "core/startup_data.h"
 
 #include "core/game_state.h"
+#include "files/atomic_write.h"
 #include "files/file_table.h"
 #include "kit/folders.h"
 #include "support/temp_game_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <thread>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -76,6 +84,29 @@ TEST_F(StartupDataTest, TheFirstRunWritesTheLaunchSettings) {
     EXPECT_EQ(Settings(), "F1P2S5");
 }
 
+TEST_F(StartupDataTest, AnEmptyOrUnreadableLaunchSettingsFileIsWrittenAnew) {
+    game.WriteWritable("default.dat", "");
+    CreateLaunchSettingsWhenMissing(1, 2);
+    EXPECT_EQ(Settings(), "F1P2S0");
+    const std::string path = game.WriteWritable("default.dat", "F0P0S3");
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    std::FILE* probe = std::fopen(path.c_str(), "rb");  // root reads it anyway
+    if (probe) std::fclose(probe);
+    CreateLaunchSettingsWhenMissing(1, 2);
+    EXPECT_EQ(Settings(), probe ? "F0P0S3" : "F1P2S0");
+}
+
+TEST_F(StartupDataTest, AWriteStoppedBeforeTheRenameKeepsTheOldSettings) {
+    game.WriteWritable("default.dat", "F1P2S5");
+    SetAtomicWriteFaultHook([](const std::string&) { return false; });
+    const unsigned char values[] = {7};
+    WriteLaunchSettings("S", values);
+    SetAtomicWriteFaultHook(nullptr);
+    EXPECT_EQ(Settings(), "F1P2S5");
+    WriteLaunchSettings("S", values);
+    EXPECT_EQ(Settings(), "F1P2S7");
+}
+
 TEST_F(StartupDataTest, GameParamsFromKtTxt) {
     std::string lines;
     for (int i = 0; i < 32; ++i) lines += std::to_string(i * 3) + " // value\n";
@@ -132,6 +163,39 @@ TEST_F(StartupDataTest, WatchSwitch) {
     WatchMode = 1;
     LoadWatchSwitch();
     EXPECT_EQ(WatchMode, 0);
+}
+
+// Runs `load` and fails when it is still waiting on the FIFO after two
+// seconds (the FIFO is then opened for writing to release it).
+void ExpectNoWaitOnFifo(const std::string& fifo, const std::function<void()>& load) {
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> done = false;
+    std::thread loader([&] {
+        load();
+        done = true;
+    });
+    for (int i = 0; i < 200 && !done; ++i) ::usleep(10000);
+    int fd = -1;
+    if (!done) {
+        ADD_FAILURE() << "start-up waits on the FIFO " << fifo;
+        fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    }
+    loader.join();
+    if (fd >= 0) ::close(fd);
+    std::remove(fifo.c_str());
+}
+
+TEST_F(StartupDataTest, FifosInPlaceOfTheStartUpFilesCountAsMissing) {
+    ExpectNoWaitOnFifo(game.Root() + "/watch.txt", [] {
+        WatchMode = 1;
+        LoadWatchSwitch();
+    });
+    EXPECT_EQ(WatchMode, 0);
+    ExpectNoWaitOnFifo(game.Writable() + "/default.dat", [] {
+        int full = 5;
+        ReadLaunchSettings("F", &full);
+        EXPECT_EQ(full, 5);
+    });
 }
 }  // namespace
 

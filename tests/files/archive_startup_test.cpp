@@ -60,11 +60,12 @@ protected:
         kit::SetGameFolder(game.string());
     }
 
-    int RunGame() {
+    int RunGame(std::string* errors = nullptr) {
         kit::testing::SetMessagePumpHook([](int) { kit::testing::RequestClose(); });
         testing::internal::CaptureStderr();
         const int result = GameMain();
-        testing::internal::GetCapturedStderr();
+        const std::string written = testing::internal::GetCapturedStderr();
+        if (errors) *errors = written;
         return result;
     }
 
@@ -106,6 +107,36 @@ TEST_F(ArchiveStartupTest, TheGameStartsFromTheArchive) {
 TEST_F(ArchiveStartupTest, AnotherKeySettingCannotReadTheArchive) {
     PackAndHide(ArchivePacking::Smaller);
     setenv(kKeyEnvironment, "not the key the archive was packed with", 1);
-    EXPECT_NE(RunGame(), 0);  // no item table: the game stops at start-up
+    std::string errors;
+    EXPECT_NE(RunGame(&errors), 0);  // no item table: the game stops at start-up
+    EXPECT_NE(errors.find("archive skipped: data.vek (wrong key)\n"), std::string::npos) << errors;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(ArchiveStartupTest, ADamagedArchiveBesideItsFolderIsNamedOnceAndSkipped) {
+    const struct {
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"VEK", "bad header"},
+        {std::string(64, '\x5a'), "wrong key"},
+    };
+    for (const auto& c : cases) {
+        ClearArchiveState();
+        const fs::path place = folder_.path() / (std::string("g") + c.why);
+        fs::create_directories(place);
+        fs::copy(game / "data", place / "data", fs::copy_options::recursive);
+        std::ofstream(place / "data.vek", std::ios::binary) << c.bytes;
+        kit::SetGameFolder(place.string());
+        std::string errors;
+        EXPECT_EQ(RunGame(&errors), 0) << c.why;
+        EXPECT_GT(ItemCount, 30);
+        EXPECT_EQ(Count(errors, std::string("archive skipped: data.vek (") + c.why + ")\n"), 1u) << errors;
+    }
 }
 }  // namespace

@@ -31,10 +31,11 @@ protected:
         kit::testing::CaptureAudio(false);
         HeadlessKitTest::TearDown();
     }
-    // Makes mv/<name>: 160 × 90 test pictures with a tone.
-    void MakeMovie(const std::string& name, const std::string& codecs) {
-        const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=size=160x90:rate=25:duration=1 "
-                                "-f lavfi -i sine=frequency=440:duration=1 " +
+    // Makes mv/<name>: `size` test pictures with a tone, `seconds` long.
+    void MakeMovie(const std::string& name, const std::string& codecs, const std::string& size = "160x90",
+                   const std::string& seconds = "1") {
+        const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=size=" + size + ":rate=25:duration=" +
+                                seconds + " -f lavfi -i sine=frequency=440:duration=" + seconds + " " +
                                 codecs + " '" + (folder_.path() / "mv" / name).string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
@@ -126,5 +127,31 @@ TEST_F(MovieTest, MoviesThatCannotBeOpenedReturnNonZero) {
     EXPECT_NE(PlayMovieFullScreen("mv\\garbage.mp4", 1, 0), 0);
     EXPECT_NE(PlayMovieFullScreen("mv\\garbage.ogv", 1, 0), 0);
     EXPECT_NE(PlayMovieFullScreen(nullptr, 1, 0), 0);
+}
+
+TEST_F(MovieTest, MoviesLargerThanTheLimitAreRefusedAtOnce) {
+    const struct {
+        const char* file;
+        const char* codecs;
+        const char* size;
+    } cases[] = {
+        {"wide.ogv", "-c:v libtheora -c:a libvorbis", "1936x16"},
+        {"tall.ogv", "-c:v libtheora -c:a libvorbis", "16x1096"},
+        {"wide.mp4", "-c:v mpeg4 -c:a aac", "1936x16"},
+        {"tall.avi", "-c:v mpeg4 -c:a pcm_s16le", "16x1096"},
+        {"fits.ogv", "-c:v libtheora -c:a libvorbis", "1920x16"},
+    };
+    for (const auto& c : cases) {
+        MakeMovie(c.file, c.codecs, c.size, "0.08");
+        const int before = kit::testing::PresentCount();
+        const int result = PlayMovieFullScreen((std::string("mv\\") + c.file).c_str(), 1, 0);
+        if (std::string(c.file) == "fits.ogv") {
+            EXPECT_EQ(result, 0);
+            EXPECT_GT(kit::testing::PresentCount(), before);
+        } else {
+            EXPECT_NE(result, 0) << c.file;
+            EXPECT_EQ(kit::testing::PresentCount(), before) << c.file;
+        }
+    }
 }
 }  // namespace

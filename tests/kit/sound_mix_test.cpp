@@ -19,8 +19,14 @@ struct Levels {
 };
 
 // RMS of each channel over interleaved stereo samples [from, to) in frames.
+// A capture shorter than the range (a real device may deliver less) fails
+// the test and reads as silence.
 Levels Rms(const std::vector<float>& s, size_t from, size_t to) {
     Levels l;
+    if (from >= to || to > s.size() / 2) {
+        ADD_FAILURE() << "captured " << s.size() / 2 << " frames, wanted [" << from << ", " << to << ")";
+        return l;
+    }
     for (size_t i = from; i < to; ++i) {
         l.left += s[2 * i] * s[2 * i];
         l.right += s[2 * i + 1] * s[2 * i + 1];

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Gathers the fuzz harnesses' seeds under BUILD/seeds/<harness>: the sample
+# data, the generated assets (made into BUILD/assets), the test fixtures,
+# archives the packer makes of them and, with the ffmpeg tool, tiny movies
+# and a JPEG. Usage: scripts/fuzz-seeds.sh BUILD (the fuzz build folder)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$1"
+seeds="$build/seeds"
+rm -rf "$seeds"
+mkdir -p "$seeds"
+seed() {  # seed HARNESS FILE...
+  mkdir -p "$seeds/$1"
+  local h="$1"
+  shift
+  for f in "$@"; do [ -f "$f" ] && cp "$f" "$seeds/$h/$(basename "$(dirname "$f")")_$(basename "$f")"; done
+  return 0
+}
+data="$root/gamedata/data"
+fixtures="$root/tests/fixtures"
+
+# Generated placeholder pictures and sounds (the small ones).
+assets="$build/assets"
+if [ ! -d "$assets/graphic" ] && [ -x "$build/tools/make-assets/make-assets" ]; then
+  mkdir -p "$assets"
+  "$build/tools/make-assets/make-assets" "$assets" >/dev/null
+fi
+
+seed script_text_fuzz "$fixtures"/script/* "$data/KT.txt" "$data/item.ddb"
+seed script_reader_fuzz "$fixtures"/script/* "$data/KT.txt" "$data/item.ddb" "$data/bgm.ddb"
+seed item_table_fuzz "$data/item.ddb" "$fixtures/items/item.ddb.utf8" "$fixtures/script/control.txt"
+seed bgm_list_fuzz "$data/bgm.ddb" "$fixtures/core/bgm.ddb.utf8"
+seed startup_files_fuzz "$data/KT.txt" "$data"/wmap/*.wmn "$root/gamedata/watch.txt"
+printf 'F0P1S0' >"$seeds/startup_files_fuzz/default.dat"
+printf 'A1B2C3D4E5F1P2S7X9' >"$seeds/startup_files_fuzz/long.dat"
+
+# Message lines: every code letter, waits, sizes, marks, full-width spaces and
+# lone lead bytes.
+mkdir -p "$seeds/message_window_fuzz"
+printf 'xxxxxxxxxxxxxxxxC3W3E1Z2M2\x82\xa0DF\x81\x40CRw5EAZ1M0a\x82\xa0b\x82' >"$seeds/message_window_fuzz/codes"
+printf 'xxxxxxxxxxxxxxxxE2\x82\xa0E3\x82\xa2E4\x82\xa4E5\x82\xa6\x00Z2\x83\x41W0w0\x88\x9f' >"$seeds/message_window_fuzz/effects"
+
+# Event files: the sample events and every parser fixture (the first 16
+# bytes of an input are the keys of the frames, the rest up to three files).
+mkdir -p "$seeds/event_runner_fuzz"
+cp "$root"/gamedata/data/ev/*.evt "$seeds/event_runner_fuzz/" 2>/dev/null || true
+find "$fixtures" -type f -size -16k -exec cp {} "$seeds/event_runner_fuzz/" \;
+
+# Floors: each sample floor's ".mapdata" and ".mapf" joined by a zero byte,
+# and the test fixtures' floor files alone.
+mkdir -p "$seeds/floor_build_fuzz"
+for floor in "$data"/map/*.mapdata "$fixtures"/dungeon/*.mapdata; do
+  [ -f "$floor" ] || continue
+  script="${floor%.mapdata}.mapf"
+  { cat "$floor"; printf '\0'; if [ -f "$script" ]; then cat "$script"; fi; } >"$seeds/floor_build_fuzz/$(basename "$floor")"
+done
+
+pack="$build/tools/vek-pack/vek-pack"
+for harness in archive_fuzz archive_file_fuzz; do
+  mkdir -p "$seeds/$harness"
+  "$pack" --store "$data" "$seeds/$harness/data-stored.vek"
+  "$pack" --compress "$data" "$seeds/$harness/data-packed.vek"
+  "$pack" --version 1 "$fixtures/script" "$seeds/$harness/script-v1.vek"
+  "$pack" "$fixtures/script" "$seeds/$harness/script.vek"
+done
+
+mapfile -t pictures < <(find "$fixtures" "$assets" -name '*.png' -size -12k 2>/dev/null | sort | head -n 24)
+seed image_fuzz "${pictures[@]}"
+mapfile -t sounds < <(find "$fixtures" "$assets" -name '*.ogg' -size -24k 2>/dev/null | sort | head -n 12)
+seed ogg_fuzz "${sounds[@]}"
+mkdir -p "$seeds/movie_theora_fuzz" "$seeds/movie_ffmpeg_fuzz"
+if command -v ffmpeg >/dev/null 2>&1; then
+  make_movie() {  # make_movie FILE CODECS...
+    local out="$1"
+    shift
+    ffmpeg -v error -y -f lavfi -i testsrc=size=32x24:rate=10:duration=0.4 \
+      -f lavfi -i sine=frequency=440:sample_rate=8000:duration=0.4 "$@" "$out"
+  }
+  make_movie "$seeds/movie_theora_fuzz/t.ogv" -c:v libtheora -c:a libvorbis -ac 1
+  make_movie "$seeds/movie_theora_fuzz/silent.ogv" -c:v libtheora -an
+  make_movie "$seeds/movie_ffmpeg_fuzz/m.mp4" -c:v mpeg4 -c:a aac
+  make_movie "$seeds/movie_ffmpeg_fuzz/a.avi" -c:v mpeg4 -c:a pcm_s16le
+  cp "$seeds/movie_theora_fuzz/t.ogv" "$seeds/movie_ffmpeg_fuzz/"
+  ffmpeg -v error -y -f lavfi -i testsrc=size=24x16 -frames:v 1 "$seeds/image_fuzz/small.jpg"
+fi
