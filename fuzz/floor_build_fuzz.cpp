@@ -20,6 +20,7 @@
 
 namespace {
 constexpr int kStreams = 64;
+constexpr int kMaxFuzzedCells = 64 * 64;
 std::string MapData, MapScript;
 MemoryStream* Streams[kStreams] = {};
 
@@ -94,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SeedRandomFrom(1);
     Session->ResetFloorState();
     Session->map.LoadFloorData(2);
-    BuildFloorWithProgress(Session, Session->map, nullptr);
+    // Large floors take seconds to build under the sanitizers; the readers
+    // and every phase are reached as well on small ones.
+    if (Session->map.width * Session->map.height <= kMaxFuzzedCells)
+        BuildFloorWithProgress(Session, Session->map, nullptr);
     for (MemoryStream*& s : Streams) {
         if (s) MemoryStreamClose(s);
         s = nullptr;

@@ -5,6 +5,7 @@
 #include "dungeon/floor_cells.h"
 
 #include <map>
+#include <ostream>
 #include <queue>
 #include <vector>
 
@@ -62,6 +63,10 @@ bool TouchesReached(const DungeonSession& s, const std::vector<uint8_t>& seen, i
         if (nx >= 0 && ny >= 0 && nx < s.width && ny < s.height && seen[nx * kFloorGridSize + ny]) return true;
     }
     return false;
+}
+
+void PrintTo(const SampleFloor& f, std::ostream* os) {
+    *os << "area " << f.area << " floor " << f.floor << " of " << f.depth << ", " << f.width << " x " << f.height;
 }
 
 class SampleFloorProperties : public FloorBuildTest, public ::testing::WithParamInterface<SampleFloor> {};
