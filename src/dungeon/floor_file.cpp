@@ -14,10 +14,12 @@
 namespace {
 constexpr int kIncludeArgumentCount = 6;
 int includeDepth = 0;
+int includesRead = 0;  // under the outermost file being read
 }  // namespace
 
 void ReadFloorFile(const char* name, const FloorLineHandler& handle, LOADDRAWER* view) {
     if (name == nullptr || name[0] == '\0') return;
+    if (includeDepth == 0) includesRead = 0;
     char path[160];
     std::snprintf(path, sizeof path, "data/map/%s.mapdata", name);
     ScriptReader reader;
@@ -44,7 +46,8 @@ bool HandleCommonFloorLine(int& section, const FloorLineHandler& handle, LOADDRA
     if (KeywordEquals(key, "<ITEM>")) return section = kSectionItem, true;
     if (KeywordEquals(key, "<ENEMY>")) return section = kSectionEnemy, true;
     if (!KeywordEquals(key, "SCRIPT")) return false;
-    if (includeDepth >= kFloorIncludeDepth) return true;
+    if (includeDepth >= kFloorIncludeDepth || includesRead >= kFloorIncludeBudget) return true;
+    ++includesRead;
     char file[kScriptTokenSize];
     char args[kIncludeArgumentCount][kScriptTokenSize];
     std::memcpy(file, ScriptTokens[1], sizeof file);

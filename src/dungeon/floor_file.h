@@ -16,6 +16,10 @@ enum FloorFileSection { kSectionMap = 0, kSectionItem = 1, kSectionEnemy = 2 };
 // "SCRIPT" files nested deeper than this are not read, so a file that
 // includes itself ends.
 constexpr int kFloorIncludeDepth = 8;
+// At most this many "SCRIPT" files are read under one outermost file (and
+// the generator's own key pass keeps the same budget): files that each
+// include several others would otherwise multiply at every level.
+constexpr int kFloorIncludeBudget = 64;
 
 // One statement of a pass, in ScriptTokens; `line` is its text.
 using FloorLineHandler = std::function<void(const char* line, ScriptReader& reader, int& section)>;

@@ -234,6 +234,7 @@ private:
     bool MapfRect(int first, int& x, int& y, int& w, int& h) const;
     RoomRecord* FirstFreeRoomRecord();
     int keyIncludeDepth_ = 0;  // nested "SCRIPT" files being read
+    int keyIncludesRead_ = 0;  // "SCRIPT" files read in this key pass
 };
 
 // Lets the MAP answer its variables for the lifetime of the scope.

@@ -3,6 +3,7 @@
 // comments and empty lines skipped, control statements and macro commands
 // run, sections "<MAP>", "<ITEM>" and "<ENEMY>", and "SCRIPT" includes.
 #include "dungeon/map.h"
+#include "dungeon/floor_file.h"
 
 #include "core/drop_keys.h"
 #include "script/control.h"
@@ -52,6 +53,7 @@ constexpr double kNoLimit = 1.0e9;
 
 void MAP::ReadGeneratorKeys(const char* name) {
     keyIncludeDepth_ = 0;
+    keyIncludesRead_ = 0;
     ReadKeysFile(name);
     sroom_worp = std::max(sroom_worp, sroom_worp_min);
     sroom_itembox_lock = std::min(sroom_itembox_lock, sroom_itembox);
@@ -88,7 +90,8 @@ bool MAP::ApplyGeneratorKey(const char*, ScriptReader&, int& section) {
         return true;
     }
     if (Key("SCRIPT")) {
-        if (keyIncludeDepth_ >= kMaxIncludeDepth) return true;
+        if (keyIncludeDepth_ >= kMaxIncludeDepth || keyIncludesRead_ >= kFloorIncludeBudget) return true;
+        ++keyIncludesRead_;
         char file[kScriptTokenSize];
         char args[kIncludeArgumentCount][kScriptTokenSize];
         std::memcpy(file, ScriptTokens[1], sizeof file);

@@ -29,6 +29,10 @@ namespace {
 constexpr int kMaxScriptNesting = 8;
 constexpr int kModuleArgumentCount = 6;
 int scriptNesting = 0;
+// Modules run under one outermost MODULE line: modules that each run several
+// others would otherwise multiply at every level.
+constexpr int kModuleBudget = 64;
+int modulesRun = 0;
 
 const char* Token(int i) { return ScriptTokens[i]; }
 bool Given(int i) { return ScriptTokens[i][0] != '\0'; }
@@ -138,6 +142,9 @@ bool MAP::RunFreeMapfCommand(DungeonSession* session, LOADDRAWER* view, ScriptRe
     }
     if (Key("MODULE")) {
         if (scriptNesting >= kMaxScriptNesting) return true;
+        if (&reader == &mapf) modulesRun = 0;  // an outermost MODULE line
+        if (modulesRun >= kModuleBudget) return true;
+        ++modulesRun;
         char name[kScriptTokenSize];
         std::memcpy(name, Token(1), sizeof name);
         ScriptReader module;

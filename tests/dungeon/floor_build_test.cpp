@@ -109,8 +109,9 @@ TEST_P(SampleFloorProperties, EverySeedGivesAPlayableFloor) {
         for (int x = 0; x < S().width; ++x)
             for (int y = 0; y < S().height; ++y) {
                 const int c = Cell(x, y);
-                if (IsSpecialTarget(c) || c == 110 || c == 115)
+                if (IsSpecialTarget(c) || c == 110 || c == 115) {
                     EXPECT_TRUE(TouchesReached(S(), seen, x, y)) << c << " at " << x << "," << y;
+                }
             }
         std::map<int, int> pickups;
         for (int i = 0; i < kFloorCellCount; ++i)

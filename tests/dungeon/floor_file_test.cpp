@@ -48,4 +48,13 @@ TEST(FloorFile, SelfInclusionEndsAndMissingFilesReadNothing) {
     EXPECT_TRUE(Read("missing").empty());
     EXPECT_TRUE(Read("").empty());
 }
+
+TEST(FloorFile, IncludesThatFanOutStopAtTheBudget) {
+    // Three includes of itself a file: 3^8 files eight deep without a budget.
+    TempGameFolder folder;
+    folder.Write("data/map/fan.mapdata", "x 1\nSCRIPT fan\nSCRIPT fan\nSCRIPT fan\n");
+    EXPECT_EQ(Read("fan").size(), static_cast<size_t>(kFloorIncludeBudget + 1));
+    // The budget is per outermost file: a second read gets it whole again.
+    EXPECT_EQ(Read("fan").size(), static_cast<size_t>(kFloorIncludeBudget + 1));
+}
 }  // namespace

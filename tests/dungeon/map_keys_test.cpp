@@ -88,6 +88,14 @@ TEST_F(MapKeysTest, AFileThatIncludesItselfEnds) {
     EXPECT_EQ(M().sroom_switch, 5);
 }
 
+TEST_F(MapKeysTest, IncludesThatFanOutEnd) {
+    // Every file includes itself eight times: 8^8 files eight deep without
+    // the include budget, a hang in all but name.
+    Install("keys_fan");
+    M().ReadGeneratorKeys("keys_fan");
+    EXPECT_EQ(M().width, 33);
+}
+
 TEST_F(MapKeysTest, MapfNamesTheScriptNotTheFloorFile) {
     Install("01201");
     Install("01202");
