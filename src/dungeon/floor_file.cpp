@@ -15,15 +15,17 @@ namespace {
 constexpr int kIncludeArgumentCount = 6;
 int includeDepth = 0;
 int includesRead = 0;  // under the outermost file being read
+int filesOpen = 0;     // files being read, includes or not
 }  // namespace
 
 void ReadFloorFile(const char* name, const FloorLineHandler& handle, LOADDRAWER* view) {
     if (name == nullptr || name[0] == '\0') return;
-    if (includeDepth == 0) includesRead = 0;
     char path[160];
     std::snprintf(path, sizeof path, "data/map/%s.mapdata", name);
     ScriptReader reader;
     if (!reader.Open(path)) return;
+    if (filesOpen == 0) includesRead = 0;
+    ++filesOpen;
     int section = kSectionMap;
     char line[128];
     while (!reader.AtEnd()) {
@@ -38,6 +40,7 @@ void ReadFloorFile(const char* name, const FloorLineHandler& handle, LOADDRAWER*
         }
         if (!StepLoadView(view)) break;
     }
+    --filesOpen;
 }
 
 bool HandleCommonFloorLine(int& section, const FloorLineHandler& handle, LOADDRAWER* view) {

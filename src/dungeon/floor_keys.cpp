@@ -128,7 +128,14 @@ bool SectionLine(DungeonSession& session, int section, LOADDRAWER* view) {
             const uint8_t top = static_cast<uint8_t>(std::clamp(MaxItemRank, 0, 255));
             session.item_rare_max = session.scroll_rare_max = top;
             session.itembox_material_rare_max = session.itembox_ring_rare_max = top;
-            ReadFloorKeys(session, "00000", view);
+            // The defaults file is read once: a "RESET" inside it (or in a
+            // file it includes) does not read it again.
+            static bool readingDefaults = false;
+            if (!readingDefaults) {
+                readingDefaults = true;
+                ReadFloorKeys(session, "00000", view);
+                readingDefaults = false;
+            }
         } else if (section == kSectionItem) {
             ResetItemRanks(ItemTable, ScriptTokens[1][0] ? IntValue(1) : 0, ScriptTokens[2][0] ? IntValue(2) : 65535);
         }

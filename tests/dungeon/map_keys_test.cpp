@@ -1,5 +1,6 @@
 #include "session_fixture.h"
 
+#include "dungeon/floor_keys.h"
 #include "script/macro_table.h"
 
 #include <string>
@@ -94,6 +95,16 @@ TEST_F(MapKeysTest, IncludesThatFanOutEnd) {
     Install("keys_fan");
     M().ReadGeneratorKeys("keys_fan");
     EXPECT_EQ(M().width, 33);
+}
+
+TEST_F(MapKeysTest, ResetInTheDefaultsFileDoesNotReadThemAgain) {
+    // "RESET" in the map section of the floor keys reads "00000"; a RESET in
+    // that file (or a file it includes) must not start the reading over.
+    game_.Write("data/map/00000.mapdata", "RESET\nSCRIPT 00000\n<ITEM>\n");
+    game_.Write("data/map/reset.mapdata", "RESET\nRESET\n");
+    ReadFloorKeys(S(), "reset", nullptr);
+    ReadFloorKeys(S(), "00000", nullptr);
+    SUCCEED();
 }
 
 TEST_F(MapKeysTest, MapfNamesTheScriptNotTheFloorFile) {
