@@ -108,7 +108,8 @@ TEST_F(EventLayersTest, HoldingAOnTheWorldMapHidesOnlyTheWindows) {
 TEST_F(EventLayersTest, HoldingAInTheRunningDungeonHidesNothing) {
     ShowEverything();
     GameInput.ButtonsNow |= BTN_A;
-    DungeonSession session;
+    auto sessionBox = std::make_unique<DungeonSession>();  // large: on the heap
+    DungeonSession& session = *sessionBox;
     CurrentSession = &session;
     GameMainStopped = 0;
     EXPECT_FALSE(EventWindowsHiddenByA());

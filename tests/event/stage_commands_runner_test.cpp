@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class StageCommandsRunnerTest : public EventTest {
@@ -100,7 +102,8 @@ TEST_F(StageCommandsRunnerTest, TownMenuHoldsTheEventUntilItGivesTheFloorBack) {
 }
 
 TEST_F(StageCommandsRunnerTest, FloorCodeInTheDungeonRestartsTheFloorClock) {
-    DungeonSession session;
+    auto sessionBox = std::make_unique<DungeonSession>();  // large: on the heap
+    DungeonSession& session = *sessionBox;
     CurrentSession = &session;
     DungeonFrameCounter = 50;
     EXPECT_EQ(Line("GAMEFLOOR 3"), 0);
