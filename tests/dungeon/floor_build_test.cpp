@@ -18,7 +18,8 @@ struct SampleFloor {
     const char* name;
 };
 constexpr SampleFloor kSampleFloors[] = {
-    {1, 1, 3, 40, 36, "The Quiet Cellar"}, {1, 3, 3, 50, 46, "The Quiet Cellar"}, {2, 1, 2, 44, 44, "The Moss Caves"},
+    {1, 1, 3, 40, 36, "The Quiet Cellar"}, {1, 2, 3, 52, 44, "The Quiet Cellar"},
+    {1, 3, 3, 50, 46, "The Quiet Cellar"}, {2, 1, 2, 44, 44, "The Moss Caves"},
     {2, 2, 2, 40, 40, "The Moss Caves"},
 };
 
