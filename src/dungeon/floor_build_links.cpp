@@ -85,6 +85,13 @@ std::vector<WallSample> SampleWalls(const MAP& map, double sx, double sy, double
     return samples;
 }
 
+bool HasSeparators(const MAP& map) {
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x)
+            if (map.IsSeparatorCell(x, y)) return true;
+    return false;
+}
+
 void BackToFlood(MAP& map, bool firstRound) {
     if (++map.buildRounds > kMaxConnectionRounds) map.SetBuildPhase(50, true, true);
     else map.SetBuildPhase(firstRound ? 36 : 37, false, true);
@@ -185,23 +192,35 @@ void ConnectRooms(MAP& map) {
     if (c3 == 70) map.tries = 0;
     const bool relaxed = c3 >= 70;
     DistanceList list;
-    bool anyLinked = false;
-    for (const RoomRecord& r : map.rooms) anyLinked |= r.used && r.linked;
-    for (int a = 0; a < kMapRoomCount; ++a) {
+    // The linked rooms with their centres, once for every unlinked room.
+    struct Centre {
+        int room;
+        double x, y;
+    };
+    std::vector<Centre> linked;
+    for (int b = 0; b < kMapRoomCount; ++b) {
+        const RoomRecord& rb = map.rooms[b];
+        if (!rb.used || !rb.linked) continue;
+        Centre c{b, 0.0, 0.0};
+        map.GetRoomCentre(rb, &c.x, &c.y);
+        linked.push_back(c);
+    }
+    const bool separators = HasSeparators(map);
+    // The list keeps its first entries only: once it is full the rest of the
+    // pairs could not enter it.
+    for (int a = 0; a < kMapRoomCount && list.count < kDistanceListSize; ++a) {
         const RoomRecord& ra = map.rooms[a];
         if (!ra.used || ra.linked) continue;
-        if (!anyLinked) {
+        if (linked.empty()) {
             AddDistanceEntry(list, a, a, 9.0);
             continue;
         }
         double ax, ay;
         map.GetRoomCentre(ra, &ax, &ay);
-        for (int b = 0; b < kMapRoomCount; ++b) {
-            const RoomRecord& rb = map.rooms[b];
-            if (!rb.used || !rb.linked) continue;
-            double bx, by;
-            map.GetRoomCentre(rb, &bx, &by);
-            if (map.IsPathClearOfSeparators(false, ax, ay, bx, by)) AddDistanceEntry(list, a, b, std::hypot(ax - bx, ay - by));
+        for (const Centre& b : linked) {
+            if (list.count >= kDistanceListSize) break;
+            if (!separators || map.IsPathClearOfSeparators(false, ax, ay, b.x, b.y))
+                AddDistanceEntry(list, a, b.room, std::hypot(ax - b.x, ay - b.y));
         }
     }
     if (list.count == 0) {
