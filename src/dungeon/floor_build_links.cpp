@@ -5,10 +5,13 @@
 #include "core/random.h"
 #include "dungeon/floor_build_util.h"
 #include "dungeon/map.h"
+#include "dungeon/map_codes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <queue>
 #include <vector>
 
 namespace floor_build {
@@ -86,9 +89,10 @@ std::vector<WallSample> SampleWalls(const MAP& map, double sx, double sy, double
 }
 
 bool HasSeparators(const MAP& map) {
-    for (int y = 0; y < map.height; ++y)
-        for (int x = 0; x < map.width; ++x)
-            if (map.IsSeparatorCell(x, y)) return true;
+    for (int x = 0; x < map.width; ++x) {
+        const int* column = map.grid + x * kMapGridSize;
+        if (std::find(column, column + map.height, kGenSeparator) != column + map.height) return true;
+    }
     return false;
 }
 
@@ -105,25 +109,74 @@ void Flood(MAP& map, int cells) {
     int& c2 = map.stepCounters[1];
     if (map.phase == 36 && c1 == 0) LinkStart(map);
     const int total = map.width * map.height;
-    for (int n = 0; n < cells; ++n, ++c1) {
-        if (c1 >= total) {
-            if (c2 == 0) {
-                c1 = 0;
-                map.SetBuildPhase(map.phase == 36 ? 41 : 42, false, false);
-            } else {
-                c1 = 0;
-                c2 = 0;
-                // Marks a FILTER refuses would change the grid forever.
-                if (++map.digPasses > kMaxDigPasses) map.SetBuildPhase(50, true, true);
+    // The pass visits the cells c1 … end - 1 in order; only those holding a
+    // mark act, so only the listed marks are looked at.
+    int visited = 0;
+    if (c1 < total) {
+        const int end = static_cast<int>(std::min<long long>(total, static_cast<long long>(c1) + std::max(cells, 0)));
+        if (static_cast<size_t>(end - c1) <= map.floodMarks.size()) {
+            // A short stretch (a step of a few cells): looked at cell by cell.
+            for (; c1 < end; ++c1, ++visited) {
+                const int x = c1 % map.width, y = c1 / map.width;
+                const int c = map.GetCell(x, y);
+                if (c != kGenReachedLargeFloor && c != kGenReachedRoad) continue;
+                map.SetCell(x, y, c == kGenReachedLargeFloor ? kGenSpreadLargeFloor : kGenSpreadRoad, false);
+                c2 = 1;
+                for (int d = 0; d < 4; ++d) MarkNeighbour(map, x + kNeighbourDx[d], y + kNeighbourDy[d], true);
             }
-            return;
         }
-        const int x = c1 % map.width, y = c1 / map.width;
-        const int c = map.GetCell(x, y);
-        if (c != kGenReachedLargeFloor && c != kGenReachedRoad) continue;
-        map.SetCell(x, y, c == kGenReachedLargeFloor ? kGenSpreadLargeFloor : kGenSpreadRoad, false);
-        c2 = 1;
-        for (int d = 0; d < 4; ++d) MarkNeighbour(map, x + kNeighbourDx[d], y + kNeighbourDy[d], true);
+    }
+    if (c1 < total && visited == 0) {
+        const int end = static_cast<int>(std::min<long long>(total, static_cast<long long>(c1) + std::max(cells, 0)));
+        auto order = [&](int g) {  // grid index -> pass order, or -1 outside the pass
+            const int x = g / kMapGridSize, y = g % kMapGridSize;
+            if (!map.IsInside(x, y)) return -1;
+            const int c = map.GetCell(x, y);
+            if (c != kGenReachedLargeFloor && c != kGenReachedRoad) return -1;
+            return y * map.width + x;
+        };
+        std::vector<int> live;
+        for (int g : map.floodMarks)
+            if (order(g) >= 0) live.push_back(g);
+        std::sort(live.begin(), live.end());
+        live.erase(std::unique(live.begin(), live.end()), live.end());
+        map.floodMarks = live;
+        std::priority_queue<int, std::vector<int>, std::greater<int>> pending;
+        for (int g : live) {
+            const int r = order(g);
+            if (r >= c1 && r < end) pending.push(r);
+        }
+        size_t known = map.floodMarks.size();
+        int last = -1;
+        while (!pending.empty()) {
+            const int r = pending.top();
+            pending.pop();
+            if (r == last) continue;
+            last = r;
+            const int x = r % map.width, y = r / map.width;
+            const int c = map.GetCell(x, y);
+            if (c != kGenReachedLargeFloor && c != kGenReachedRoad) continue;
+            map.SetCell(x, y, c == kGenReachedLargeFloor ? kGenSpreadLargeFloor : kGenSpreadRoad, false);
+            c2 = 1;
+            for (int d = 0; d < 4; ++d) MarkNeighbour(map, x + kNeighbourDx[d], y + kNeighbourDy[d], true);
+            for (; known < map.floodMarks.size(); ++known) {
+                const int o = order(map.floodMarks[known]);
+                if (o > r && o < end) pending.push(o);
+            }
+        }
+        visited = end - c1;
+        c1 = end;
+    }
+    if (visited < cells && c1 >= total) {
+        if (c2 == 0) {
+            c1 = 0;
+            map.SetBuildPhase(map.phase == 36 ? 41 : 42, false, false);
+        } else {
+            c1 = 0;
+            c2 = 0;
+            // Marks a FILTER refuses would change the grid forever.
+            if (++map.digPasses > kMaxDigPasses) map.SetBuildPhase(50, true, true);
+        }
     }
 }
 
