@@ -161,6 +161,15 @@ void StartRoomRoad(MAP& map, int x0, int y0, int w, int h) {
     }
 }
 
+// No neighbour that leads anywhere: no room, floor, road or door cell.
+bool IsWalledIn(const MAP& map, int x, int y) {
+    for (int n = 0; n < 4; ++n) {
+        const int c = CellToward(map, x, y, n);
+        if (IsWalkableGen(c) || IsDoorCode(c)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void LargeRoom(MAP& map) {
@@ -212,7 +221,13 @@ void RoomWalls(MAP& map, int cells) {
             map.buildRounds = 0;
             return;
         }
-        const int code = map.GetCell(x, y);
+        int code = map.GetCell(x, y);
+        // A floor cell a script walled in on every side could never be
+        // reached: it is given up as the large rooms give up their lone cells.
+        if (code == 110 && IsWalledIn(map, x, y)) {
+            map.SetCell(x, y, 0, false);
+            code = 0;
+        }
         if (code == 110) {
             map.SetCell(x, y, kGenPlainFloor, false);
         } else if (code == 0) {

@@ -5,10 +5,13 @@
 #include "core/random.h"
 #include "dungeon/floor_build_util.h"
 #include "dungeon/map.h"
+#include "dungeon/map_codes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <queue>
 #include <vector>
 
 namespace floor_build {
@@ -85,6 +88,14 @@ std::vector<WallSample> SampleWalls(const MAP& map, double sx, double sy, double
     return samples;
 }
 
+bool HasSeparators(const MAP& map) {
+    for (int x = 0; x < map.width; ++x) {
+        const int* column = map.grid + x * kMapGridSize;
+        if (std::find(column, column + map.height, kGenSeparator) != column + map.height) return true;
+    }
+    return false;
+}
+
 void BackToFlood(MAP& map, bool firstRound) {
     if (++map.buildRounds > kMaxConnectionRounds) map.SetBuildPhase(50, true, true);
     else map.SetBuildPhase(firstRound ? 36 : 37, false, true);
@@ -98,25 +109,74 @@ void Flood(MAP& map, int cells) {
     int& c2 = map.stepCounters[1];
     if (map.phase == 36 && c1 == 0) LinkStart(map);
     const int total = map.width * map.height;
-    for (int n = 0; n < cells; ++n, ++c1) {
-        if (c1 >= total) {
-            if (c2 == 0) {
-                c1 = 0;
-                map.SetBuildPhase(map.phase == 36 ? 41 : 42, false, false);
-            } else {
-                c1 = 0;
-                c2 = 0;
-                // Marks a FILTER refuses would change the grid forever.
-                if (++map.digPasses > kMaxDigPasses) map.SetBuildPhase(50, true, true);
+    // The pass visits the cells c1 … end - 1 in order; only those holding a
+    // mark act, so only the listed marks are looked at.
+    int visited = 0;
+    if (c1 < total) {
+        const int end = static_cast<int>(std::min<long long>(total, static_cast<long long>(c1) + std::max(cells, 0)));
+        if (static_cast<size_t>(end - c1) <= map.floodMarks.size()) {
+            // A short stretch (a step of a few cells): looked at cell by cell.
+            for (; c1 < end; ++c1, ++visited) {
+                const int x = c1 % map.width, y = c1 / map.width;
+                const int c = map.GetCell(x, y);
+                if (c != kGenReachedLargeFloor && c != kGenReachedRoad) continue;
+                map.SetCell(x, y, c == kGenReachedLargeFloor ? kGenSpreadLargeFloor : kGenSpreadRoad, false);
+                c2 = 1;
+                for (int d = 0; d < 4; ++d) MarkNeighbour(map, x + kNeighbourDx[d], y + kNeighbourDy[d], true);
             }
-            return;
         }
-        const int x = c1 % map.width, y = c1 / map.width;
-        const int c = map.GetCell(x, y);
-        if (c != kGenReachedLargeFloor && c != kGenReachedRoad) continue;
-        map.SetCell(x, y, c == kGenReachedLargeFloor ? kGenSpreadLargeFloor : kGenSpreadRoad, false);
-        c2 = 1;
-        for (int d = 0; d < 4; ++d) MarkNeighbour(map, x + kNeighbourDx[d], y + kNeighbourDy[d], true);
+    }
+    if (c1 < total && visited == 0) {
+        const int end = static_cast<int>(std::min<long long>(total, static_cast<long long>(c1) + std::max(cells, 0)));
+        auto order = [&](int g) {  // grid index -> pass order, or -1 outside the pass
+            const int x = g / kMapGridSize, y = g % kMapGridSize;
+            if (!map.IsInside(x, y)) return -1;
+            const int c = map.GetCell(x, y);
+            if (c != kGenReachedLargeFloor && c != kGenReachedRoad) return -1;
+            return y * map.width + x;
+        };
+        std::vector<int> live;
+        for (int g : map.floodMarks)
+            if (order(g) >= 0) live.push_back(g);
+        std::sort(live.begin(), live.end());
+        live.erase(std::unique(live.begin(), live.end()), live.end());
+        map.floodMarks = live;
+        std::priority_queue<int, std::vector<int>, std::greater<int>> pending;
+        for (int g : live) {
+            const int r = order(g);
+            if (r >= c1 && r < end) pending.push(r);
+        }
+        size_t known = map.floodMarks.size();
+        int last = -1;
+        while (!pending.empty()) {
+            const int r = pending.top();
+            pending.pop();
+            if (r == last) continue;
+            last = r;
+            const int x = r % map.width, y = r / map.width;
+            const int c = map.GetCell(x, y);
+            if (c != kGenReachedLargeFloor && c != kGenReachedRoad) continue;
+            map.SetCell(x, y, c == kGenReachedLargeFloor ? kGenSpreadLargeFloor : kGenSpreadRoad, false);
+            c2 = 1;
+            for (int d = 0; d < 4; ++d) MarkNeighbour(map, x + kNeighbourDx[d], y + kNeighbourDy[d], true);
+            for (; known < map.floodMarks.size(); ++known) {
+                const int o = order(map.floodMarks[known]);
+                if (o > r && o < end) pending.push(o);
+            }
+        }
+        visited = end - c1;
+        c1 = end;
+    }
+    if (visited < cells && c1 >= total) {
+        if (c2 == 0) {
+            c1 = 0;
+            map.SetBuildPhase(map.phase == 36 ? 41 : 42, false, false);
+        } else {
+            c1 = 0;
+            c2 = 0;
+            // Marks a FILTER refuses would change the grid forever.
+            if (++map.digPasses > kMaxDigPasses) map.SetBuildPhase(50, true, true);
+        }
     }
 }
 
@@ -185,23 +245,35 @@ void ConnectRooms(MAP& map) {
     if (c3 == 70) map.tries = 0;
     const bool relaxed = c3 >= 70;
     DistanceList list;
-    bool anyLinked = false;
-    for (const RoomRecord& r : map.rooms) anyLinked |= r.used && r.linked;
-    for (int a = 0; a < kMapRoomCount; ++a) {
+    // The linked rooms with their centres, once for every unlinked room.
+    struct Centre {
+        int room;
+        double x, y;
+    };
+    std::vector<Centre> linked;
+    for (int b = 0; b < kMapRoomCount; ++b) {
+        const RoomRecord& rb = map.rooms[b];
+        if (!rb.used || !rb.linked) continue;
+        Centre c{b, 0.0, 0.0};
+        map.GetRoomCentre(rb, &c.x, &c.y);
+        linked.push_back(c);
+    }
+    const bool separators = HasSeparators(map);
+    // The list keeps its first entries only: once it is full the rest of the
+    // pairs could not enter it.
+    for (int a = 0; a < kMapRoomCount && list.count < kDistanceListSize; ++a) {
         const RoomRecord& ra = map.rooms[a];
         if (!ra.used || ra.linked) continue;
-        if (!anyLinked) {
+        if (linked.empty()) {
             AddDistanceEntry(list, a, a, 9.0);
             continue;
         }
         double ax, ay;
         map.GetRoomCentre(ra, &ax, &ay);
-        for (int b = 0; b < kMapRoomCount; ++b) {
-            const RoomRecord& rb = map.rooms[b];
-            if (!rb.used || !rb.linked) continue;
-            double bx, by;
-            map.GetRoomCentre(rb, &bx, &by);
-            if (map.IsPathClearOfSeparators(false, ax, ay, bx, by)) AddDistanceEntry(list, a, b, std::hypot(ax - bx, ay - by));
+        for (const Centre& b : linked) {
+            if (list.count >= kDistanceListSize) break;
+            if (!separators || map.IsPathClearOfSeparators(false, ax, ay, b.x, b.y))
+                AddDistanceEntry(list, a, b.room, std::hypot(ax - b.x, ay - b.y));
         }
     }
     if (list.count == 0) {

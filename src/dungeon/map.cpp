@@ -108,6 +108,7 @@ void MAP::LoadFloorData(int n) {
     floor = n;
     std::snprintf(mapId, sizeof mapId, "%05d", GameArea * 100 + n);
     std::fill(std::begin(grid), std::end(grid), 0);
+    floodMarks.clear();
     std::fill(std::begin(special), std::end(special), -1);
     start = {};
     end = {};

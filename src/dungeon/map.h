@@ -10,6 +10,7 @@
 #include "script/script_reader.h"
 
 #include <cstdint>
+#include <vector>
 
 class DungeonSession;
 class LOADDRAWER;
@@ -164,6 +165,10 @@ public:
     // returns to the flood, and digging or flood passes.
     int buildRounds = 0;
     int digPasses = 0;
+    // Grid indices written with a mark the flood still has to spread (115 or
+    // 25000), so that a flood pass visits those cells without a full scan.
+    // Entries may be stale; every cell holding such a mark is listed.
+    std::vector<int> floodMarks;
 
     // The map-forming script.
     ScriptReader mapf;

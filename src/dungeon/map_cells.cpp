@@ -38,7 +38,9 @@ bool MAP::PassesFilter(int current) const {
 void MAP::SetCellFiltered(int x, int y, int code) {
     if (!IsInside(x, y)) return;
     int& cell = grid[x * kMapGridSize + y];
-    if (PassesFilter(cell)) cell = code;
+    if (!PassesFilter(cell)) return;
+    cell = code;
+    if (code == kGenReachedLargeFloor || code == kGenReachedRoad) floodMarks.push_back(x * kMapGridSize + y);
 }
 
 void MAP::SetCell(int x, int y, int code, bool protect) {

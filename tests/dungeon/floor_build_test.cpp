@@ -18,7 +18,8 @@ struct SampleFloor {
     const char* name;
 };
 constexpr SampleFloor kSampleFloors[] = {
-    {1, 1, 3, 40, 36, "The Quiet Cellar"}, {1, 3, 3, 50, 46, "The Quiet Cellar"}, {2, 1, 2, 44, 44, "The Moss Caves"},
+    {1, 1, 3, 40, 36, "The Quiet Cellar"}, {1, 2, 3, 52, 44, "The Quiet Cellar"},
+    {1, 3, 3, 50, 46, "The Quiet Cellar"}, {2, 1, 2, 44, 44, "The Moss Caves"},
     {2, 2, 2, 40, 40, "The Moss Caves"},
 };
 
@@ -129,3 +130,26 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleFloorProperties, ::testing::ValuesIn(kSa
                          });
 
 }  // namespace
+
+// The grid a floor is given does not depend on how finely its build is cut
+// into steps: a cell (or digger move, or room) a step gives the whole build's grid.
+TEST_F(FloorBuildTest, StepSizeDoesNotChangeTheGrid) {
+    UseSampleData();
+    EnterDungeon(1, 3, "The Quiet Cellar");
+    for (uint32_t seed : {3u, 9u, 32u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<int> grids[2];
+        for (int cells : {0, 1}) {
+            GameFloor = 2;
+            SetFixedRandomSeed(seed);
+            SeedRandomFrom(seed);
+            S().ResetFloorState();
+            MAP& m = S().map;
+            m.LoadFloorData(2);
+            for (int i = 0; i < 5000000 && m.phase < kBuildLivePhase; ++i) BuildFloor(nullptr, m, 1, cells, nullptr);
+            ASSERT_EQ(m.phase, kBuildLivePhase);
+            grids[cells].assign(std::begin(m.grid), std::end(m.grid));
+        }
+        EXPECT_EQ(grids[0], grids[1]);
+    }
+}
