@@ -43,10 +43,9 @@ void StackBlocksSse2(uint32_t* dst, const uint32_t* const* srcs, int count, int 
     }
 }
 
-// Lanes 0 … n − 1 of eight set (0 < n < 8).
-__attribute__((target("avx2"))) inline __m256i TailMask(int n) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
+// Lanes 0 … n − 1 of eight (0 < n < 8). Masked loads and stores of AVX-512
+// are used for the ends of rows: AVX2's masked store is slow on some machines.
+inline __mmask8 TailMask(int n) { return static_cast<__mmask8>((1u << n) - 1); }
 
 // The same with eight pixels to a vector where the machine has AVX2 (unpacking
 // and packing stay within 128-bit halves, so the order comes back intact).
@@ -79,21 +78,21 @@ __attribute__((target("avx2"))) void StackBlocksAvx2(uint32_t* dst, const uint32
 
 // The last n (< 8) pixels of a row, every source blended in turn, in masked
 // steps (the rows between the copies' edges are a few pixels wide).
-__attribute__((target("avx2"))) void StackTailAvx2(uint32_t* dst, const uint32_t* const* srcs, int count, int at, int n,
+__attribute__((target("avx2,avx512f,avx512vl"))) void StackTailAvx512(uint32_t* dst, const uint32_t* const* srcs, int count, int at, int n,
                                                   int strength256) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i a128 = _mm256_set1_epi16(static_cast<short>(strength256 * 128));
-    const __m256i mask = TailMask(n);
-    int* out = reinterpret_cast<int*>(dst + at);
-    const __m256i v = _mm256_maskload_epi32(out, mask);
+    const __mmask8 mask = TailMask(n);
+    uint32_t* out = dst + at;
+    const __m256i v = _mm256_maskz_loadu_epi32(mask, out);
     __m256i lo = _mm256_unpacklo_epi8(v, zero), hi = _mm256_unpackhi_epi8(v, zero);
     for (int k = 0; k < count; ++k) {
-        const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(srcs[k] + at), mask);
+        const __m256i s = _mm256_maskz_loadu_epi32(mask, srcs[k] + at);
         lo = _mm256_add_epi16(lo, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(s, zero), lo), a128));
         hi = _mm256_add_epi16(hi, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(s, zero), hi), a128));
     }
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    _mm256_maskstore_epi32(out, mask, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    _mm256_mask_storeu_epi32(out, mask, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
 }
 
 // d·(256 − a) + share, shifted down, for eight pixels made opaque.
@@ -106,34 +105,49 @@ __attribute__((target("avx2"))) inline __m256i SolidBlend(__m256i d, __m256i sha
     return _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
+// The colour's share of every blend, c·a + 128, in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i SolidShare(uint32_t colour, int strength256) {
+    return _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)),
+                                                                    _mm256_setzero_si256()),
+                                               _mm256_set1_epi16(static_cast<short>(strength256))),
+                            _mm256_set1_epi16(128));
+}
+
 // (d·(256 − a) + c·a + 128) >> 8 for eight pixels at once; the colour's
-// share (c·a + 128) is made once per row.
+// share is made once per row.
 __attribute__((target("avx2"))) int SolidAlphaAvx2(uint32_t* dst, int n, uint32_t colour, int strength256) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i share = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero),
-                           _mm256_set1_epi16(static_cast<short>(strength256))),
-        _mm256_set1_epi16(128));
+    const __m256i share = SolidShare(colour, strength256);
     const __m256i rest = _mm256_set1_epi16(static_cast<short>(256 - strength256));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), SolidBlend(d, share, rest));
     }
-    // The last few pixels of the row in one masked step (short rows are common:
-    // the spans of small shapes).
-    if (i < n) {
-        const __m256i mask = TailMask(n - i);
-        int* at = reinterpret_cast<int*>(dst + i);
-        _mm256_maskstore_epi32(at, mask, SolidBlend(_mm256_maskload_epi32(at, mask), share, rest));
-    }
-    return n;
+    return i;
+}
+
+// The same for the last n (< 8) pixels of a row in one masked step (short
+// rows are common: the spans of small shapes).
+__attribute__((target("avx2,avx512f,avx512vl"))) void SolidTailAvx512(uint32_t* dst, int n, uint32_t colour,
+                                                                     int strength256) {
+    const __mmask8 mask = TailMask(n);
+    const __m256i rest = _mm256_set1_epi16(static_cast<short>(256 - strength256));
+    _mm256_mask_storeu_epi32(dst, mask,
+                             SolidBlend(_mm256_maskz_loadu_epi32(mask, dst), SolidShare(colour, strength256), rest));
 }
 
 bool HasAvx2() {
     static const bool has = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+bool HasAvx512Vl() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return HasAvx2() && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
     }();
     return has;
 }
@@ -153,8 +167,10 @@ void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, i
     if (HasAvx2()) {
         for (; i + 32 <= n; i += 32) StackBlocksAvx2<4>(dst, srcs, count, i, strength256);
         for (; i + 8 <= n; i += 8) StackBlocksAvx2<1>(dst, srcs, count, i, strength256);
-        if (i < n) StackTailAvx2(dst, srcs, count, i, n - i, strength256);
-        return;
+        if (i < n && HasAvx512Vl()) {
+            StackTailAvx512(dst, srcs, count, i, n - i, strength256);
+            return;
+        }
     }
     const __m128i a16 = _mm_set1_epi16(static_cast<short>(strength256));
     for (; i + 16 <= n; i += 16) StackBlocksSse2<4>(dst, srcs, count, i, a16);
@@ -171,7 +187,11 @@ void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, i
 void BlendRowSolidAlpha(uint32_t* dst, int n, uint32_t colour, int strength256) {
     int i = 0;
 #if defined(KIT_STACK_X86) && defined(__SSE2__)
-    if (HasAvx2() && n > 0) i = SolidAlphaAvx2(dst, n, colour, strength256);
+    if (HasAvx2() && n >= 8) i = SolidAlphaAvx2(dst, n, colour, strength256);
+    if (i < n && HasAvx512Vl()) {
+        SolidTailAvx512(dst + i, n - i, colour, strength256);
+        return;
+    }
     // (c·a + 128 + d·(256 − a)) >> 8 with the colour's share made once.
     const __m128i zero = _mm_setzero_si128();
     const __m128i share = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero),
