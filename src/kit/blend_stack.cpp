@@ -76,6 +76,35 @@ __attribute__((target("avx2"))) void StackBlocksAvx2(uint32_t* dst, const uint32
     }
 }
 
+// The same with sixteen pixels to a vector where the machine has AVX-512:
+// half the instructions for the bulk of the blur's rows.
+template <int Blocks>
+__attribute__((target("avx512f,avx512bw"))) void StackBlocksAvx512(uint32_t* dst, const uint32_t* const* srcs, int count,
+                                                                  int at, int strength256) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i a128 = _mm512_set1_epi16(static_cast<short>(strength256 * 128));
+    __m512i d[2 * Blocks];
+    for (int j = 0; j < Blocks; ++j) {
+        const __m512i v = _mm512_loadu_si512(dst + at + 16 * j);
+        d[2 * j] = _mm512_unpacklo_epi8(v, zero);
+        d[2 * j + 1] = _mm512_unpackhi_epi8(v, zero);
+    }
+    for (int k = 0; k < count; ++k) {
+        for (int j = 0; j < Blocks; ++j) {
+            const __m512i s = _mm512_loadu_si512(srcs[k] + at + 16 * j);
+            const __m512i lo = _mm512_sub_epi16(_mm512_unpacklo_epi8(s, zero), d[2 * j]);
+            const __m512i hi = _mm512_sub_epi16(_mm512_unpackhi_epi8(s, zero), d[2 * j + 1]);
+            d[2 * j] = _mm512_add_epi16(d[2 * j], _mm512_mulhrs_epi16(lo, a128));
+            d[2 * j + 1] = _mm512_add_epi16(d[2 * j + 1], _mm512_mulhrs_epi16(hi, a128));
+        }
+    }
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int j = 0; j < Blocks; ++j) {
+        const __m512i out = _mm512_or_si512(_mm512_packus_epi16(d[2 * j], d[2 * j + 1]), opaque);
+        _mm512_storeu_si512(dst + at + 16 * j, out);
+    }
+}
+
 // The last n (< 8) pixels of a row, every source blended in turn, in masked
 // steps (the rows between the copies' edges are a few pixels wide).
 __attribute__((target("avx2,avx512f,avx512vl"))) void StackTailAvx512(uint32_t* dst, const uint32_t* const* srcs, int count, int at, int n,
@@ -144,10 +173,11 @@ bool HasAvx2() {
     return has;
 }
 
-bool HasAvx512Vl() {
+bool HasAvx512() {
     static const bool has = [] {
         __builtin_cpu_init();
-        return HasAvx2() && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+        return HasAvx2() && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
+               __builtin_cpu_supports("avx512bw") != 0;
     }();
     return has;
 }
@@ -164,10 +194,13 @@ inline uint32_t Gather(uint64_t x) {
 void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, int n, int strength256) {
     int i = 0;
 #if defined(KIT_STACK_X86) && defined(__SSE2__)
+    if (HasAvx512()) {
+        for (; i + 32 <= n; i += 32) StackBlocksAvx512<2>(dst, srcs, count, i, strength256);
+    }
     if (HasAvx2()) {
         for (; i + 32 <= n; i += 32) StackBlocksAvx2<4>(dst, srcs, count, i, strength256);
         for (; i + 8 <= n; i += 8) StackBlocksAvx2<1>(dst, srcs, count, i, strength256);
-        if (i < n && HasAvx512Vl()) {
+        if (i < n && HasAvx512()) {
             StackTailAvx512(dst, srcs, count, i, n - i, strength256);
             return;
         }
@@ -188,7 +221,7 @@ void BlendRowSolidAlpha(uint32_t* dst, int n, uint32_t colour, int strength256) 
     int i = 0;
 #if defined(KIT_STACK_X86) && defined(__SSE2__)
     if (HasAvx2() && n >= 8) i = SolidAlphaAvx2(dst, n, colour, strength256);
-    if (i < n && HasAvx512Vl()) {
+    if (i < n && HasAvx512()) {
         SolidTailAvx512(dst + i, n - i, colour, strength256);
         return;
     }
