@@ -43,6 +43,10 @@ void StackBlocksSse2(uint32_t* dst, const uint32_t* const* srcs, int count, int 
     }
 }
 
+// Lanes 0 … n − 1 of eight (0 < n < 8). Masked loads and stores of AVX-512
+// are used for the ends of rows: AVX2's masked store is slow on some machines.
+inline __mmask8 TailMask(int n) { return static_cast<__mmask8>((1u << n) - 1); }
+
 // The same with eight pixels to a vector where the machine has AVX2 (unpacking
 // and packing stay within 128-bit halves, so the order comes back intact).
 template <int Blocks>
@@ -72,32 +76,108 @@ __attribute__((target("avx2"))) void StackBlocksAvx2(uint32_t* dst, const uint32
     }
 }
 
-// (d·(256 − a) + c·a + 128) >> 8 for eight pixels at once; the colour's
-// share (c·a + 128) is made once per row.
-__attribute__((target("avx2"))) int SolidAlphaAvx2(uint32_t* dst, int n, uint32_t colour, int strength256) {
+// The same with sixteen pixels to a vector where the machine has AVX-512:
+// half the instructions for the bulk of the blur's rows.
+template <int Blocks>
+__attribute__((target("avx512f,avx512bw"))) void StackBlocksAvx512(uint32_t* dst, const uint32_t* const* srcs, int count,
+                                                                  int at, int strength256) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i a128 = _mm512_set1_epi16(static_cast<short>(strength256 * 128));
+    __m512i d[2 * Blocks];
+    for (int j = 0; j < Blocks; ++j) {
+        const __m512i v = _mm512_loadu_si512(dst + at + 16 * j);
+        d[2 * j] = _mm512_unpacklo_epi8(v, zero);
+        d[2 * j + 1] = _mm512_unpackhi_epi8(v, zero);
+    }
+    for (int k = 0; k < count; ++k) {
+        for (int j = 0; j < Blocks; ++j) {
+            const __m512i s = _mm512_loadu_si512(srcs[k] + at + 16 * j);
+            const __m512i lo = _mm512_sub_epi16(_mm512_unpacklo_epi8(s, zero), d[2 * j]);
+            const __m512i hi = _mm512_sub_epi16(_mm512_unpackhi_epi8(s, zero), d[2 * j + 1]);
+            d[2 * j] = _mm512_add_epi16(d[2 * j], _mm512_mulhrs_epi16(lo, a128));
+            d[2 * j + 1] = _mm512_add_epi16(d[2 * j + 1], _mm512_mulhrs_epi16(hi, a128));
+        }
+    }
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int j = 0; j < Blocks; ++j) {
+        const __m512i out = _mm512_or_si512(_mm512_packus_epi16(d[2 * j], d[2 * j + 1]), opaque);
+        _mm512_storeu_si512(dst + at + 16 * j, out);
+    }
+}
+
+// The last n (< 8) pixels of a row, every source blended in turn, in masked
+// steps (the rows between the copies' edges are a few pixels wide).
+__attribute__((target("avx2,avx512f,avx512vl"))) void StackTailAvx512(uint32_t* dst, const uint32_t* const* srcs, int count, int at, int n,
+                                                  int strength256) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i share = _mm256_add_epi16(
-        _mm256_mullo_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), zero),
-                           _mm256_set1_epi16(static_cast<short>(strength256))),
-        _mm256_set1_epi16(128));
-    const __m256i rest = _mm256_set1_epi16(static_cast<short>(256 - strength256));
+    const __m256i a128 = _mm256_set1_epi16(static_cast<short>(strength256 * 128));
+    const __mmask8 mask = TailMask(n);
+    uint32_t* out = dst + at;
+    const __m256i v = _mm256_maskz_loadu_epi32(mask, out);
+    __m256i lo = _mm256_unpacklo_epi8(v, zero), hi = _mm256_unpackhi_epi8(v, zero);
+    for (int k = 0; k < count; ++k) {
+        const __m256i s = _mm256_maskz_loadu_epi32(mask, srcs[k] + at);
+        lo = _mm256_add_epi16(lo, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(s, zero), lo), a128));
+        hi = _mm256_add_epi16(hi, _mm256_mulhrs_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(s, zero), hi), a128));
+    }
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    _mm256_mask_storeu_epi32(out, mask, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+}
+
+// d·(256 − a) + share, shifted down, for eight pixels made opaque.
+__attribute__((target("avx2"))) inline __m256i SolidBlend(__m256i d, __m256i share, __m256i rest) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), rest), share), 8);
+    const __m256i hi =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), rest), share), 8);
+    return _mm256_or_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// The colour's share of every blend, c·a + 128, in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i SolidShare(uint32_t colour, int strength256) {
+    return _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)),
+                                                                    _mm256_setzero_si256()),
+                                               _mm256_set1_epi16(static_cast<short>(strength256))),
+                            _mm256_set1_epi16(128));
+}
+
+// (d·(256 − a) + c·a + 128) >> 8 for eight pixels at once; the colour's
+// share is made once per row.
+__attribute__((target("avx2"))) int SolidAlphaAvx2(uint32_t* dst, int n, uint32_t colour, int strength256) {
+    const __m256i share = SolidShare(colour, strength256);
+    const __m256i rest = _mm256_set1_epi16(static_cast<short>(256 - strength256));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i lo =
-            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), rest), share), 8);
-        const __m256i hi =
-            _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), rest), share), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), SolidBlend(d, share, rest));
     }
     return i;
+}
+
+// The same for the last n (< 8) pixels of a row in one masked step (short
+// rows are common: the spans of small shapes).
+__attribute__((target("avx2,avx512f,avx512vl"))) void SolidTailAvx512(uint32_t* dst, int n, uint32_t colour,
+                                                                     int strength256) {
+    const __mmask8 mask = TailMask(n);
+    const __m256i rest = _mm256_set1_epi16(static_cast<short>(256 - strength256));
+    _mm256_mask_storeu_epi32(dst, mask,
+                             SolidBlend(_mm256_maskz_loadu_epi32(mask, dst), SolidShare(colour, strength256), rest));
 }
 
 bool HasAvx2() {
     static const bool has = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+bool HasAvx512() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return HasAvx2() && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
+               __builtin_cpu_supports("avx512bw") != 0;
     }();
     return has;
 }
@@ -114,9 +194,16 @@ inline uint32_t Gather(uint64_t x) {
 void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, int n, int strength256) {
     int i = 0;
 #if defined(KIT_STACK_X86) && defined(__SSE2__)
+    if (HasAvx512()) {
+        for (; i + 32 <= n; i += 32) StackBlocksAvx512<2>(dst, srcs, count, i, strength256);
+    }
     if (HasAvx2()) {
         for (; i + 32 <= n; i += 32) StackBlocksAvx2<4>(dst, srcs, count, i, strength256);
         for (; i + 8 <= n; i += 8) StackBlocksAvx2<1>(dst, srcs, count, i, strength256);
+        if (i < n && HasAvx512()) {
+            StackTailAvx512(dst, srcs, count, i, n - i, strength256);
+            return;
+        }
     }
     const __m128i a16 = _mm_set1_epi16(static_cast<short>(strength256));
     for (; i + 16 <= n; i += 16) StackBlocksSse2<4>(dst, srcs, count, i, a16);
@@ -134,6 +221,10 @@ void BlendRowSolidAlpha(uint32_t* dst, int n, uint32_t colour, int strength256) 
     int i = 0;
 #if defined(KIT_STACK_X86) && defined(__SSE2__)
     if (HasAvx2() && n >= 8) i = SolidAlphaAvx2(dst, n, colour, strength256);
+    if (i < n && HasAvx512()) {
+        SolidTailAvx512(dst + i, n - i, colour, strength256);
+        return;
+    }
     // (c·a + 128 + d·(256 − a)) >> 8 with the colour's share made once.
     const __m128i zero = _mm_setzero_si128();
     const __m128i share = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero),

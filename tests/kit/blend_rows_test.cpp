@@ -34,4 +34,30 @@ TEST(BlendRows, SolidAlphaMatchesTheFormulaAtEveryLengthAndStrength) {
         }
     }
 }
+
+TEST(BlendRows, StackAlphaMatchesTheFormulaAtEveryLengthAndCount) {
+    std::mt19937 random(12);
+    for (int a : {1, 13, 100, 127}) {
+        for (int count : {1, 3, 16}) {
+            for (int n = 0; n <= 41; ++n) {
+                std::vector<std::vector<uint32_t>> sources(static_cast<size_t>(count));
+                std::vector<const uint32_t*> rows;
+                for (auto& source : sources) {
+                    source.resize(static_cast<size_t>(n));
+                    for (auto& p : source) p = random() | 0xFF000000u;
+                    rows.push_back(source.data());
+                }
+                std::vector<uint32_t> row(static_cast<size_t>(n));
+                for (auto& p : row) p = random() | 0xFF000000u;
+                std::vector<uint32_t> expected = row;
+                for (const auto& source : sources) {
+                    for (size_t i = 0; i < expected.size(); ++i)
+                        expected[i] = SolidReference(expected[i], source[i] & 0xFFFFFFu, a);
+                }
+                kit::BlendRowStackAlpha(row.data(), rows.data(), count, n, a);
+                EXPECT_EQ(row, expected) << "strength " << a << ", " << count << " copies, " << n << " pixels";
+            }
+        }
+    }
+}
 }  // namespace
