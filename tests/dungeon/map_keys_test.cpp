@@ -107,6 +107,17 @@ TEST_F(MapKeysTest, ResetInTheDefaultsFileDoesNotReadThemAgain) {
     SUCCEED();
 }
 
+TEST_F(MapKeysTest, ModulesThatFanOutEnd) {
+    // A module that runs itself eight times: 8^8 modules eight deep without
+    // the module budget.
+    std::string fan;
+    for (int i = 0; i < 8; ++i) fan += "MODULE fan\n";
+    game_.Write("data/map/fan.mapf", fan);
+    game_.Write("data/map/fanmain.mapf", "MODULE fan\nMODULE fan\n");
+    EXPECT_FALSE(M().OpenMapfScript("fanmain"));
+    M().CloseMapfScript();
+}
+
 TEST_F(MapKeysTest, MapfNamesTheScriptNotTheFloorFile) {
     Install("01201");
     Install("01202");
