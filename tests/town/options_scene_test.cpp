@@ -9,6 +9,7 @@
 #include "core/graphic_tables.h"
 #include "core/input_state.h"
 #include "core/menu_cursor.h"
+#include "core/menu_lists.h"
 #include "core/scene.h"
 #include "event/message_window.h"
 #include "kit/draw_shape.h"
@@ -27,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -80,6 +83,7 @@ protected:
         InitInput();
         MakeStandardColours();
         MenuRepeatVertical = MenuRepeatHorizontal = -1;
+        std::fill(std::begin(MenuPulseTimers), std::end(MenuPulseTimers), 0);
         WindowedFlag = 1;
         ResetMessageWindow();
         std::srand(7);
