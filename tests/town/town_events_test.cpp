@@ -2,8 +2,11 @@
 #include "event/event_fixture.h"
 #include "items/gear_view.h"
 #include "items/item_fixture.h"
+#include "support/temp_game_folder.h"
+#include "town/config_file.h"
 #include "town/facility_menu.h"
 #include "town/known_recipes.h"
+#include "town/options.h"
 #include "town/recipes.h"
 
 #include <gtest/gtest.h>
@@ -82,5 +85,36 @@ TEST_F(TownEventsTest, GameFloorWaitsForTheMenuAndTheNextLineRunsInTheFrameItClo
     EXPECT_EQ(GameFloor, 0);
     EXPECT_EQ(GFB[1], 1) << "the next line ran in the frame the menu closed";
     EXPECT_EQ(made, 1);
+}
+
+TEST_F(TownEventsTest, ChangeGameRankSavesTheRankAndTheMessageTypesOn) {
+    // The same frame with and without the command leaves the message alike.
+    struct Seen {
+        std::string line;
+        int typed, clock, timer;
+    };
+    auto run = [&](const char* event) {
+        ResetMessageWindow();
+        MessageWindow.SetMessage("a long message still typing", "", kMessageTyped, 0, false);
+        MessageWindow.typedCount = 5;
+        WriteEvent("000001", event);
+        Start("000001");
+        EXPECT_TRUE(Frame());
+        return Seen{MessageWindow.pages[0].line1, MessageWindow.typedCount, MessageWindow.typingClock,
+                    MessageWindow.messageTimer};
+    };
+    const Seen plain = run("GFB_PUT 2 1\nGFB_PUT 1 1\n");
+    const Seen ranked = run("CHANGE_GAMERANK 4\nGFB_PUT 1 1\n");
+    EXPECT_EQ(GFB[1], 1);
+    EXPECT_EQ(GameRank, 4);
+    const std::string config = TempGameFolder::Read(folder_.str() + "/savedata/config.cfg");
+    ASSERT_EQ(config.size(), kConfigFileSize);
+    EXPECT_EQ(static_cast<uint8_t>(config[6]), static_cast<uint8_t>(4 + kConfigOptionOffsets[kOptDifficulty]));
+    EXPECT_EQ(ranked.line, "a long message still typing");
+    EXPECT_EQ(ranked.line, plain.line);
+    EXPECT_EQ(ranked.typed, plain.typed);
+    EXPECT_EQ(ranked.clock, plain.clock);
+    EXPECT_EQ(ranked.timer, plain.timer);
+    GameRank = 0;
 }
 }  // namespace
