@@ -209,4 +209,18 @@ TEST_F(OptionsTest, ASecondOpeningLetsGoOfTheFirstCopy) {
     delete o;  // the held copy is freed, not restored
     EXPECT_EQ(MessageWindow.pages[0].used, 0);
 }
+
+// A file written once and kept: the offsets of the file never change.
+TEST_F(OptionsTest, TheCommittedFileReadsBackToItsValues) {
+    WriteConfig(OptionsTest::Read(std::string(FIXTURE_DIR) + "/town/config.cfg"));
+    OptionsMenu o;
+    ASSERT_EQ(InitOptionsMenu(o, false), 0);
+    EXPECT_EQ(ValuesOf(o), (Options{1, 13, 5, 20, 1, 2, 1, 4, 1, 0, 0, 1, 1, 1, 0}));
+    EXPECT_EQ(GameInput.Assignment.keys[4], 0x39);
+    EXPECT_EQ(GameInput.Assignment.pads[5].mask, 0x2000u);
+    EXPECT_EQ(TextSpeedStep, 127);
+    EXPECT_EQ(GameRank, 4);
+    EXPECT_EQ(EffectsReduced, 1);
+    EffectsReduced = 0;
+}
 }  // namespace

@@ -33,6 +33,11 @@ protected:
         SetDefaultKeyConfig(GameInput.Assignment);
         SceneSelect = 0;
         FrameTiming.FrameSkip = 1;
+        // The settings other tests read stay at their starting values.
+        OptionsMenu defaults;
+        InitOptionsMenu(defaults, true);
+        GameRank = 0;
+        TextSpeedStep = 1;
         UiDrawingTest::TearDown();
     }
     std::string ConfigPath() const { return folder_.str() + "/savedata/config.cfg"; }
