@@ -197,4 +197,42 @@ TEST_F(OptionPageTest, TheAssignmentPagesComeBackToTheirRows) {
         EXPECT_EQ(o_.cursor, row);
     }
 }
+
+TEST_F(OptionPageTest, ZOnTheWindowModeRowSwitchesItOutsidePlay) {
+    WindowedFlag = 1;
+    EffectGraphicsLoaded = 1;
+    o_.cursor = kOptWindowMode;
+    Frame({KEY_LEFT});
+    EXPECT_EQ(o_.option[kOptWindowMode], 0);
+    EXPECT_EQ(WindowedFlag, 1) << "only Z applies the window mode";
+    Frame({});
+    Frame({KEY_Z});
+    EXPECT_EQ(WindowedFlag, 0);
+    EXPECT_NE(LaunchSettings().find("F1"), std::string::npos);
+    EXPECT_EQ(o_.page, kOptionPageUnset);
+    EXPECT_LT(o_.pageFrame, 0);
+    EXPECT_EQ(EffectGraphicsLoaded, 0);
+    Frame({});
+    EXPECT_EQ(o_.page, kOptionPageMain) << "the page is set up again";
+    o_.cursor = kOptWindowMode;
+    Frame({KEY_RIGHT});
+    Frame({});
+    Frame({KEY_Z});
+    EXPECT_EQ(WindowedFlag, 1);
+    EXPECT_NE(LaunchSettings().find("F0"), std::string::npos);
+}
+
+TEST_F(OptionPageTest, TheMusicRisesWhileOpenAndFallsBackOnLeaving) {
+    ReleaseOptionsMenu(o_);
+    StartFadeOf(BgmMasterFade, 1, 127);
+    OptionsMenu o;
+    std::swap(o, o_);
+    ASSERT_EQ(InitOptionsMenu(o_, false), 0);
+    EXPECT_EQ(o_.savedBgmTarget, 127);
+    EXPECT_EQ(BgmMasterFade.targetVolume, 255);
+    o_.cursor = kRowLeave;
+    Frame({KEY_Z});
+    EXPECT_EQ(o_.closing, 1);
+    EXPECT_EQ(BgmMasterFade.targetVolume, 127);
+}
 }  // namespace
