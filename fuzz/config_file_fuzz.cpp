@@ -2,6 +2,7 @@
 // a scratch writable folder and loaded, then the options are written and
 // read back, which must give the same values.
 #include "core/input_state.h"
+#include "core/scene.h"
 #include "support/memory_files.h"
 #include "town/config_file.h"
 #include "town/options.h"
@@ -12,6 +13,9 @@
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The scratch folder (which the kit's folders then name) with its "savedata".
+    static const bool ready = (fuzzing::ScratchFolder(), EnsureSaveFolder());
+    if (!ready) return 0;
     fuzzing::WriteScratchFile("savedata/config.cfg", data, size);
     OptionsMenu first;
     if (LoadOptionsFromFile(first) != 0) return 0;
