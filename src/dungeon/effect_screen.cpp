@@ -43,7 +43,8 @@ void Flash(EffectFrame& f) {
         return;
     }
     const double s = e.x;
-    const double strength = e.age < p ? s : s * (2.0 - static_cast<double>(e.age) / p);
+    // S × (2 − age / p), computed so that whole results stay whole.
+    const double strength = e.age < p ? s : s * (2.0 * p - e.age) / p;
     const uint32_t colour = e.type == 3000 ? PackColor(255, 255, 255)
                             : e.type == 3002 ? PackColor(255, 0, 0)
                                              : PackColor(255, 0, 180);
