@@ -2,6 +2,7 @@
 // floors whose files are bad but still build a start and an exit.
 #include "floor_build_fixture.h"
 
+#include "event/global_variables.h"
 #include "script/macro_table.h"
 #include "script/script_reader.h"
 
@@ -147,6 +148,24 @@ TEST_F(MapfScriptTest, AnEndPastTheLastPhaseWaitsForTheEndOfPhase99) {
     ASSERT_TRUE(BuildFloorWithProgress(&S(), M(), nullptr));
     EXPECT_EQ(S().goalX, 2);  // the block ran once phase 99 was left
     EXPECT_EQ(S().goalY, 3);
+}
+
+TEST_F(MapfScriptTest, TheMapAnswersItsNamesOnlyWhileItsFloorIsBuilt) {
+    S().ResetFloorState();
+    GlobalVariableProvider global;
+    evalListener* const was = EvalListenerSlots[3];
+    EvalListenerSlots[3] = &global;
+    GameFloor = 2;
+    M().floor = 3;
+    M().start = {7, 8};
+    EXPECT_EQ(EvalInt("GameFloor"), 2);  // the floor being played
+    {
+        MapVariableScope answering(M());
+        EXPECT_EQ(EvalInt("GameFloor"), 3);  // the floor being built
+        EXPECT_EQ(EvalInt("startx"), 7);
+    }
+    EXPECT_EQ(EvalInt("GameFloor"), 2);
+    EvalListenerSlots[3] = was;
 }
 
 // Bad floors: each completes in a bounded number of steps with a start and an exit.
