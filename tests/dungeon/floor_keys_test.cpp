@@ -10,6 +10,7 @@
 #include "kit/folders.h"
 #include "kit/graph.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
