@@ -3,6 +3,7 @@
 #include <algorithm>
 
 uint8_t EffectsReduced = 0;
+uint8_t AutoItemDescription = 0;
 int GameRank = 0;
 uint8_t AutoSaveOff = 0;
 

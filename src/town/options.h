@@ -6,6 +6,10 @@
 // Set while the effect amount option is at its reduced setting: transitions
 // fall back to plain fades and skippable map effects are refused.
 extern uint8_t EffectsReduced;
+// Set while the option to show item descriptions automatically is on: item
+// banners on the field then show the two description lines and stay twice
+// as long.
+extern uint8_t AutoItemDescription;
 
 // The difficulty 0 … 5 (very easy … one-hit death).
 extern int GameRank;
