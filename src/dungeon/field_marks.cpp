@@ -5,7 +5,8 @@
 #include "core/graphic_tables.h"
 #include "dungeon/field_draw.h"
 #include "dungeon/field_draw_parts.h"
-#include "dungeon/field_effect_calls.h"
+#include "dungeon/effect_primitives.h"
+#include "dungeon/map_effect_draw.h"
 #include "dungeon/field_object_parts.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/session.h"
@@ -39,7 +40,8 @@ void DrawMagicCircle(const FieldWindow& w, double cx, double cy, int v, int k) {
         SetBlendMode(3, 255);
     } else {
         SetBlendMode(2, 255);
-        CallSetTypeElementColour(v);
+        const int element = GetTypeElementCode(v);
+        if (element < 9) SetElementColour(element);
     }
     const double phi = PlayFrame / 230.0;
     static constexpr double kRadius[3] = {64.0, 102.4, 121.6};
@@ -74,7 +76,7 @@ void DrawFloorMarks(const FieldWindow& w, int c, int r) {
     } else if (special && IsRoomCircleActive(code, s)) {
         DrawShadowDiamond(cx, cy, 179.2);
         const int pf = PlayFrame;
-        CallDrawFloorSpinQuads(static_cast<int>(cx), static_cast<int>(cy), pf, pf,
+        DrawFloorSpinQuads(static_cast<int>(cx), static_cast<int>(cy), pf, pf,
                                15.36 * TableCos(kTwoPi * pf / 290), 15.36 * TableCos(kTwoPi * (pf + 93) / 310),
                                12.8 * TableCos(kTwoPi * (pf + 93) / 655));
         if (code == kCellGoal && s->next_is_floor) {

@@ -6,7 +6,8 @@
 #include "core/random.h"
 #include "dungeon/field_draw.h"
 #include "dungeon/field_draw_parts.h"
-#include "dungeon/field_effect_calls.h"
+#include "dungeon/effect_primitives.h"
+#include "dungeon/map_effect_draw.h"
 #include "dungeon/field_object_parts.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/session.h"
@@ -14,6 +15,7 @@
 #include "items/item_table.h"
 #include "kit/draw_graph.h"
 #include "kit/draw_state.h"
+#include "kit/draw_target.h"
 #include "kit/frame.h"
 #include "kit/graph.h"
 
@@ -64,8 +66,13 @@ void DrawFloorCircle(const FieldWindow& w, int c, int r, int v) {
     if (!w.blind) {
         for (const RecentDrop& d : s->recentDrops) {
             if (d.x != c || d.y != r || d.age < 1 || d.age > 48) continue;
-            CallSetTypeElementColour(v);
-            CallDrawJitteredFan(v, c + 0.5, r + 0.5, d.age);
+            // The circle just dropped flickers in its element's colour, fading over 50 frames.
+            SetTypeElementColour(v);
+            const kit::DrawState& state = kit::CurrentDrawState();
+            const uint32_t colour = PackColor(state.tint[0], state.tint[1], state.tint[2]);
+            SetDrawTint(255, 255, 255);
+            DrawJitteredFan(v, (50 - d.age) * 255 / 50, 0, 90, colour, 1, 0, 0, -1.0, c + 0.5, r + 0.5, 0, 0.8, 0,
+                            1.0);
             SetBlendMode(0, 255);
             SetDrawTint(255, 255, 255);
             break;
@@ -164,11 +171,11 @@ void DrawTownExit(double cx, double cy, double mx, double my) {
     for (int i = 0; i < 3; ++i) DrawAt(cx, cy, z, 1.81 + 0.55 * i + 0.12 * Cos(1.3), 0, LightballImages[0], 0);
     const double s = FieldView.ScaleAt(cx, cy, 0.5);
     const int pf = PlayFrame;
-    CallDrawCurvedStrands(3, mx, my, z, 0.62 * s, 1.6, 0.3, 0, 1, pf + 212);
-    CallDrawCurvedStrands(3, mx, my, z, 0.62 * s, 1.6, 3.2, 0, 1, pf + 121);
+    DrawCurvedStrands(3, mx, my, z, 0.62 * s, 1.6, 0.3, 0, 1, pf + 212);
+    DrawCurvedStrands(3, mx, my, z, 0.62 * s, 1.6, 3.2, 0, 1, pf + 121);
     SetBlendMode(2, 100);
-    CallDrawCurvedStrands(3, mx, my, z, 1.2 * s, 0.8, 1.6, 0, 1, pf + 322);
-    CallDrawCurvedStrands(3, mx, my, z, 1.2 * s, 1.6, 1.6, 0, 1, pf + 461);
+    DrawCurvedStrands(3, mx, my, z, 1.2 * s, 0.8, 1.6, 0, 1, pf + 322);
+    DrawCurvedStrands(3, mx, my, z, 1.2 * s, 1.6, 1.6, 0, 1, pf + 461);
     SetDrawTint(255, 255, 255);
     SetBlendMode(0, 255);
 }
@@ -212,7 +219,7 @@ void DrawStandingObjects(const FieldWindow& w, int c, int r) {
     } else if (code == kCellTownExit) {
         DrawTownExit(cx, cy, c + 0.5, r + 0.5);
     } else if (code >= 150 && code <= 199) {
-        CallDrawPulsingGlow(c, r, code);
+        DrawPulsingGlow(c, r, code);
     } else if (code >= kCellWarpFirst && code <= 299) {
         DrawWarpCircle(code, 0, X + 32, Y + 32);
     }

@@ -7,7 +7,8 @@
 #include "core/graphic_tables.h"
 #include "dungeon/field_draw.h"
 #include "dungeon/field_draw_parts.h"
-#include "dungeon/field_effect_calls.h"
+#include "dungeon/effect_primitives.h"
+#include "dungeon/map_effect_draw.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/minimap.h"
 #include "dungeon/session.h"
@@ -22,7 +23,7 @@ void DrawEffectLayer(DungeonSession* s, int layer, int r) {
     if (row < 0 || row >= kMapEffectRowCount) return;
     const uint16_t* list = s->mapEffectRows.entries[layer][row];
     for (int i = 0; i < kMapEffectRowEntries; ++i)
-        if (list[i] != kMapEffectRowEmpty) CallDrawMapEffect(s, list[i]);
+        if (list[i] != kMapEffectRowEmpty) DrawMapEffect(s, list[i]);
 }
 
 bool ShowsCharacter(const FieldWindow& w, const CharState* ch) {
@@ -149,7 +150,7 @@ void DrawRowPasses(const FieldWindow& w) {
     DrawPassB(w);
     DrawDarknessOverlay(s);
     if (w.heroineOnly) return;
-    CallDrawMapEffect(s, -1);
+    DrawMapEffect(s, -1);
     for (CharState* ch : s->characters)
         if (ch) ch->DrawOverlay(s);
 }
