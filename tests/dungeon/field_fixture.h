@@ -20,6 +20,7 @@
 #include "items/item_fixture.h"
 #include "kit/draw_shape.h"
 #include "kit/draw_state.h"
+#include "kit/draw_target.h"
 #include "kit/frame.h"
 #include "kit/testing.h"
 #include "support/headless.h"
