@@ -13,6 +13,7 @@
 #include "dungeon/floor_keys.h"
 #include "dungeon/minimap.h"
 #include "dungeon/session.h"
+#include "items/item_table.h"
 #include "kit/draw_graph.h"
 #include "kit/folders.h"
 #include "kit/frame.h"
@@ -93,8 +94,16 @@ void MakeFloor(DungeonSession& s) {
 
 void AddObjects(Field& f) {
     DungeonSession& s = *f.session;
-    const int codes[] = {50, 70, 90, 99, 103, 201, 201, 121, 122};
-    for (int i = 0; i < 9; ++i) s.cells[(14 + 2 * i) * kFloorGridSize + 17] = codes[i];
+    // The golden fixture's objects: a switch, a box, the three doors, a warp
+    // pair, an exit, an item with its ring, a heart and a magic circle.
+    const int codes[] = {50, 70, 90, 99, 103, 201, 201, 121};
+    for (int i = 0; i < 8; ++i) s.cells[(14 + 2 * i) * kFloorGridSize + 17] = codes[i];
+    s.next_is_floor = 0;
+    ItemTable[2] = ItemRecord{};
+    ItemTable[2].id = 10001;
+    ItemTable[2].icon = 3;
+    ItemCount = 3;
+    s.floorObjects[19 * kFloorGridSize + 24] = 10000 + 2 * 64;
     s.floorObjects[16 * kFloorGridSize + 24] = 100;
     s.floorObjects[22 * kFloorGridSize + 24] = 2001;
     f.enemyStats.ownerId = 3;
