@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 const MapEffectFamily kMapEffectFamilies[] = {
     {1, 16, DrawFieldMark, nullptr},
@@ -64,6 +65,12 @@ MgRecord* EffectMagicObject(DungeonSession& session, int index) {
 }
 
 int ClampEffectCount(int count) { return std::clamp(count, 0, kMaxEffectCount); }
+
+int EffectFade(int length, int age, int k) {
+    if (length <= 0) return 0;
+    const long long v = (static_cast<long long>(length) - age) * k / length;
+    return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
 
 bool IsOneFrameEffectType(int type) {
     const MapEffectFamily* family = FindFamily(type);

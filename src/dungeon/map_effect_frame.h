@@ -49,6 +49,10 @@ int LazyEffectImage(int& handle, const char* name);
 // The magic object `index` (1 … 127) of the session, or null.
 MgRecord* EffectMagicObject(DungeonSession& session, int index);
 
+// (length − age) × k / length in 64 bits held to the int range (0 for a
+// length of 0 or less): the usual fade of a blend strength.
+int EffectFade(int length, int age, int k);
+
 // Drawing counts taken from parameters are held to 0 … 512.
 constexpr int kMaxEffectCount = 512;
 int ClampEffectCount(int count);
