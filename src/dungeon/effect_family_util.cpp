@@ -35,7 +35,7 @@ void ResetEffectDrawing() {
 }
 
 void DrawAt(int handle, double sx, double sy, double scale, double angle, int transparent, int mirror) {
-    DrawGraphRotated(static_cast<int>(sx), static_cast<int>(sy), scale, angle, handle, transparent, mirror);
+    DrawGraphRotated(ToInt(sx), ToInt(sy), scale, angle, handle, transparent, mirror);
 }
 
 void DrawGlow(double sx, double sy, double scale) { DrawAt(LightballImages[0], sx, sy, scale, 0.0, 0); }
@@ -46,9 +46,9 @@ void DrawFloorQuad(int handle, double flatX, double flatY, double h, double radi
         FieldView.Project(j, flatX + radius * TableCos(a), flatY + radius * TableSin(a), h);
     }
     const FieldScreenPoint* p = FieldView.slots;
-    DrawGraphQuad(static_cast<int>(p[0].x), static_cast<int>(p[0].y), static_cast<int>(p[1].x),
-                  static_cast<int>(p[1].y), static_cast<int>(p[2].x), static_cast<int>(p[2].y),
-                  static_cast<int>(p[3].x), static_cast<int>(p[3].y), handle, transparent);
+    DrawGraphQuad(ToInt(p[0].x), ToInt(p[0].y), ToInt(p[1].x),
+                  ToInt(p[1].y), ToInt(p[2].x), ToInt(p[2].y),
+                  ToInt(p[3].x), ToInt(p[3].y), handle, transparent);
 }
 
 void DrawScreenBand(const FieldScreenPoint& a, const FieldScreenPoint& b, double halfWidth, uint32_t colour) {
@@ -56,10 +56,10 @@ void DrawScreenBand(const FieldScreenPoint& a, const FieldScreenPoint& b, double
     const double len = std::hypot(dx, dy);
     const double nx = len > 0.0 ? -dy / len * halfWidth : halfWidth;
     const double ny = len > 0.0 ? dx / len * halfWidth : 0.0;
-    const int ax1 = static_cast<int>(a.x + nx), ay1 = static_cast<int>(a.y + ny);
-    const int ax2 = static_cast<int>(a.x - nx), ay2 = static_cast<int>(a.y - ny);
-    const int bx1 = static_cast<int>(b.x + nx), by1 = static_cast<int>(b.y + ny);
-    const int bx2 = static_cast<int>(b.x - nx), by2 = static_cast<int>(b.y - ny);
+    const int ax1 = ToInt(a.x + nx), ay1 = ToInt(a.y + ny);
+    const int ax2 = ToInt(a.x - nx), ay2 = ToInt(a.y - ny);
+    const int bx1 = ToInt(b.x + nx), by1 = ToInt(b.y + ny);
+    const int bx2 = ToInt(b.x - nx), by2 = ToInt(b.y - ny);
     DrawTriangleOrPoint(ax1, ay1, bx1, by1, bx2, by2, colour);
     DrawTriangleOrPoint(ax1, ay1, bx2, by2, ax2, ay2, colour);
 }

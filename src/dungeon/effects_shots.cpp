@@ -145,10 +145,10 @@ void DrawLaser(EffectFrame& f, const MgRecord& m) {
     const double nx = -dy / len * w, ny = dx / len * w;
     const uint32_t colour = e.type == 22410 ? Colour(160, 220, 255) : Colour(255, 120, 200);
     Blend(kBlendAdd, (length - e.age) * 400 / length);
-    DrawTriangleShape(static_cast<int>(a.x + nx), static_cast<int>(a.y + ny), static_cast<int>(a.x - nx),
-                      static_cast<int>(a.y - ny), static_cast<int>(b.x), static_cast<int>(b.y), colour, 1);
-    DrawTriangleShape(static_cast<int>(b.x + nx), static_cast<int>(b.y + ny), static_cast<int>(b.x - nx),
-                      static_cast<int>(b.y - ny), static_cast<int>(a.x), static_cast<int>(a.y), colour, 1);
+    DrawTriangleShape(ToInt(a.x + nx), ToInt(a.y + ny), ToInt(a.x - nx),
+                      ToInt(a.y - ny), ToInt(b.x), ToInt(b.y), colour, 1);
+    DrawTriangleShape(ToInt(b.x + nx), ToInt(b.y + ny), ToInt(b.x - nx),
+                      ToInt(b.y - ny), ToInt(a.x), ToInt(a.y), colour, 1);
     DrawGlow(a.x, a.y, 1.2 * s);
     DrawGlow(b.x, b.y, 1.2 * s);
 }
@@ -199,8 +199,8 @@ void DrawDeathBurst(EffectFrame& f, const MgRecord& m) {
     if (a < frames) {
         const double w = 40.0 * s, h = 60.0 * s;
         Blend(kBlendAlpha, 255);
-        DrawGraphStretched(static_cast<int>(p.x - w), static_cast<int>(p.y - h), static_cast<int>(p.x + w),
-                           static_cast<int>(p.y + h / 3), DeathImages[a * 11 / frames], 1);
+        DrawGraphStretched(ToInt(p.x - w), ToInt(p.y - h), ToInt(p.x + w),
+                           ToInt(p.y + h / 3), DeathImages[a * 11 / frames], 1);
         Blend(kBlendSub, (frames - a) * 255 / frames);
         DrawGlow(p.x, p.y, 2.0 * s);
     }
@@ -251,6 +251,7 @@ void DrawShotEffect(EffectFrame& f) {
     case 22412: case 22413: return DrawShockBurst(f);
     case 22420: case 22421: return DrawQuickCurtain(f);
     case 22425:
+        if (f.EndWhenOver(f.e.parameter)) return;
         Tint(40, 60, 90);
         return DrawFlatShockRing(f, 0, f.e.parameter, f.e.height);
     case 22458: case 22459:
