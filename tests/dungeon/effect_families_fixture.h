@@ -33,6 +33,8 @@ protected:
         SessionTest::SetUp();
         MakeFloor(24, 24, kRoomCode);
         SetupFieldView();
+        ScreenShakeX = ScreenShakeY = 0;
+        FieldFadeLevel = 255;
         FieldCamera.centreX = kCentre;
         FieldCamera.centreY = kCentre;
         PlayFrame = 1000;

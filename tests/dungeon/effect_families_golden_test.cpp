@@ -28,6 +28,7 @@ protected:
         Character(0);
         Character(12);
         PlayFrame = 1234;
+        SeedRandomFrom(23);  // the random table places the pieces
     }
     void TearDown() override {
         effect_pictures::Clear();
