@@ -62,7 +62,7 @@ void DrawFloorShock(EffectFrame& f) {
     if (f.EndWhenOver(length)) return;
     const double u = std::clamp(e.age / (1.1 * length), 0.0, 1.0);
     const double k = 1.0 - std::pow(1.0 - std::sin(u * kPi / 2.0), 2.0);
-    const int strength = (length - e.age) * 550 / length;
+    const int strength = EffectFade(length, e.age, 550);
     Blend(kBlendSub, strength);
     Tint(20, 190, 240);
     DrawFloorQuad(ShockwaveImages[0], f.flatX, f.flatY, e.height, 332.8 * k, 0.0);
@@ -214,7 +214,7 @@ void DrawThunder(EffectFrame& f) {
     const MapEffect& e = f.e;
     const int length = e.type == 22200 ? 55 : (EffectsReduced ? 14 : 65);
     if (f.EndWhenOver(length)) return;
-    const int fade = (length - e.age) * 400 / length;
+    const int fade = EffectFade(length, e.age, 400);
     if (e.type != 22202) {
         const int image = ThunderImages[((e.age + e.startFrame) % 4 + 4) % 4];
         const double size = (e.type == 22200 ? 1.6 : 1.1) * f.scale;

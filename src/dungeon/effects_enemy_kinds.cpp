@@ -71,7 +71,7 @@ void DrawDarkBolt(EffectFrame& f) {
 void DrawElementGlows(EffectFrame& f) {
     const MapEffect& e = f.e;
     if (f.EndWhenOver(e.parameter)) return;
-    const int s = std::min(128, (e.parameter - e.age) * 500 / e.parameter);
+    const int s = std::min(128, EffectFade(e.parameter, e.age, 500));
     Blend(kBlendSub, s);
     SetElementColour(MapElementIndexB(e.type % 10));
     DrawGlow(f.screenX, f.screenY, 0.6 * f.scale);
@@ -186,7 +186,7 @@ void DrawGhostAnimation(EffectFrame& f) {
     if (f.EndWhenOver(e.parameter)) return;
     const int step = e.age / 4;
     const int frame = step < 6 ? step : 6 + (step - 6) % 3;
-    Blend(kBlendAlpha, (e.parameter - e.age) * 550 / e.parameter);
+    Blend(kBlendAlpha, EffectFade(e.parameter, e.age, 550));
     DrawAt(GhostImages[22 + frame], f.screenX, f.screenY, f.scale);
 }
 

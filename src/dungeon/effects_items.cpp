@@ -183,7 +183,7 @@ void DrawRisingIcon(EffectFrame& f) {
     if (icon == -1 || heroine == nullptr) return;
     const double h = heroine->z + 1.3 + std::sin(std::min(1.0, e.age / 25.0) * kPi / 2.0) * 0.8;
     const FieldScreenPoint p = ScreenPointAt(0, heroine->x, heroine->y, h);
-    Blend((e.age % 6) / 3 == 0 ? kBlendAlpha : kBlendAdd, (length - e.age) * 765 / length);
+    Blend((e.age % 6) / 3 == 0 ? kBlendAlpha : kBlendAdd, EffectFade(length, e.age, 765));
     DrawAt(icon, p.x, p.y, ScaleAtMap(heroine->x, heroine->y, h));
 }
 
@@ -319,7 +319,7 @@ void DrawSwellingBall(EffectFrame& f, int r, int g, int b) {
 void DrawGlowRingOf(EffectFrame& f, int type, int length, int count, double reach) {
     const MapEffect& e = f.e;
     if (f.EndWhenOver(length)) return;
-    SetTypeBlendAddSub(type, (length - e.age) * 255 / length);
+    SetTypeBlendAddSub(type, EffectFade(length, e.age, 255));
     const double out = std::sin(std::min(1.0, e.age / (1.02 * length)) * kPi / 2.0) * reach;
     for (int i = 0; i < count; ++i) {
         const int v = EffectFrame::Random(e.startFrame + i + f.slot) / (i / 128 + 1);

@@ -94,7 +94,7 @@ void DrawStandingCircle(EffectFrame& f, const MgRecord& m) {
 void DrawRainingLines(EffectFrame& f) {
     const MapEffect& e = f.e;
     if (f.EndWhenOver(e.parameter)) return;
-    Blend(kBlendAdd, (e.parameter - e.age) * 400 / e.parameter);
+    Blend(kBlendAdd, EffectFade(e.parameter, e.age, 400));
     SetTypeElementColour(e.type);
     for (int i = 0; i < 50; ++i) {
         const int v = EffectFrame::Random(e.startFrame + i + f.slot);
@@ -292,7 +292,8 @@ void DrawPlayerMagicTrail(EffectFrame& f, const MgRecord& m) {
     MagicCirclePoint prev{}, cur{};
     bool havePrev = GetMagicCircleShape(phaseIndex, m, &prev, 0.0);
     const uint32_t colour = Colour(r, g, b);
-    for (int k = 0; (k + 1) * delta <= t + 1e-12; ++k) {
+    // Steps past the record's age are never drawn: the walk stops there.
+    for (int k = 0; k <= e.age && (k + 1) * delta <= t + 1e-12; ++k) {
         const double tau = (k + 1) * delta;
         if (!GetMagicCircleShape(phaseIndex, m, &cur, tau)) break;
         if (!havePrev) prev = cur;

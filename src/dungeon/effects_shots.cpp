@@ -144,7 +144,7 @@ void DrawLaser(EffectFrame& f, const MgRecord& m) {
     const double dx = b.x - a.x, dy = b.y - a.y, len = std::max(1e-9, std::hypot(dx, dy));
     const double nx = -dy / len * w, ny = dx / len * w;
     const uint32_t colour = e.type == 22410 ? Colour(160, 220, 255) : Colour(255, 120, 200);
-    Blend(kBlendAdd, (length - e.age) * 400 / length);
+    Blend(kBlendAdd, EffectFade(length, e.age, 400));
     DrawTriangleShape(ToInt(a.x + nx), ToInt(a.y + ny), ToInt(a.x - nx),
                       ToInt(a.y - ny), ToInt(b.x), ToInt(b.y), colour, 1);
     DrawTriangleShape(ToInt(b.x + nx), ToInt(b.y + ny), ToInt(b.x - nx),
@@ -212,7 +212,7 @@ void DrawSlash(EffectFrame& f) {
     const MapEffect& e = f.e;
     const int length = e.parameter;
     if (f.EndWhenOver(length)) return;
-    Blend(kBlendAdd, std::min(255, (length - e.age) * 650 / length));
+    Blend(kBlendAdd, std::min(255, EffectFade(length, e.age, 650)));
     Tint(212, 0, 60);
     const double u = std::clamp((e.age + 2) / 10.0, 0.0, 1.0);
     const double w = 1.0 - std::pow(1.0 - std::sin(u * kPi / 2.0), 2.0);

@@ -224,3 +224,23 @@ TEST_F(EffectFamiliesTest, ItemBeamAtANegativeStartFrameDraws) {
 
 }  // namespace
 }  // namespace testing_dungeon
+
+namespace testing_dungeon {
+namespace {
+
+TEST_F(EffectFamiliesTest, LongestLengthsKeepTheirFadesInRange) {
+    Character(0);
+    const int types[] = {20017, 300000, 22553, 22010, 59001, 51120, 24000, 22425, 10081, 200105, 59003, 52000,
+                         200000, 200001, 200103, 24501, 59000};
+    for (int type : types) {
+        Record(type, 2147483647, 300, 100.0);
+        for (const auto& call : DrawAt(5)) {
+            EXPECT_GE(call.strength, 0) << type;
+            EXPECT_LE(call.strength, 255) << type;
+        }
+        EXPECT_FALSE(E().endFlag) << type;
+    }
+}
+
+}  // namespace
+}  // namespace testing_dungeon
