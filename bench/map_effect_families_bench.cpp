@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,9 +46,16 @@ const Lasting kLasting[] = {{10001, 1}, {10002, 0}, {10020, 0}, {10030, 1}, {100
 
 struct EffectScene {
     std::unique_ptr<DungeonSession> session = std::make_unique<DungeonSession>();
-    std::vector<std::pair<int, int>> lasting;  // slot, index into kLasting
+    struct Live {
+        int slot, which, type;
+    };
+    std::vector<Live> lasting;
 
-    EffectScene() {
+    // Without the floor effects that cover the whole screen (22553, 22412,
+    // 22010, 22210), whose cost is the kit's filling of every pixel.
+    bool withoutScreenFills = false;
+
+    explicit EffectScene(bool withoutFills = false) : withoutScreenFills(withoutFills) {
         BuildSinCosTable();
         DungeonSession& s = *session;
         s.width = s.height = 24;
@@ -87,14 +95,16 @@ struct EffectScene {
         effect_pictures::Clear();
     }
     void Place(int which, int at) {
-        const Lasting& l = kLasting[which];
+        Lasting l = kLasting[which];
+        if (withoutScreenFills && (l.type == 22553 || l.type == 22412 || l.type == 22010 || l.type == 22210))
+            l = kLasting[0];
         const int parameter = l.parameter >= 1 && l.parameter <= 4 ? l.parameter : (l.parameter == 12 ? 11 : l.parameter);
         const int slot = PlaceMapEffect(session.get(), 1, l.type, kCentre + (which % 7) * 0.4 - 1.2,
                                         kCentre + (which % 5) * 0.4 - 0.8, l.type == 64900 ? 40.0 : 0.5,
                                         parameter, 0, false);
         if (slot < 0) return;
-        if (at < 0) lasting.emplace_back(slot, which);
-        else lasting[at] = {slot, which};
+        if (at < 0) lasting.push_back({slot, which, l.type});
+        else lasting[at] = {slot, which, l.type};
     }
     void Frame() {
         DungeonSession& s = *session;
@@ -108,8 +118,8 @@ struct EffectScene {
         UpdateMapEffects(&s);
         // Lasting effects that ended come back, so that 110 are always live.
         for (size_t k = 0; k < lasting.size(); ++k) {
-            const auto [slot, which] = lasting[k];
-            if (s.mapEffects[slot].type != kLasting[which].type) Place(which, static_cast<int>(k));
+            const Live live = lasting[k];
+            if (s.mapEffects[live.slot].type != live.type) Place(live.which, static_cast<int>(k));
         }
         DrawField(&s, false);
         for (int slot = 0; slot < kMapEffectCount; ++slot) {
@@ -119,7 +129,7 @@ struct EffectScene {
 };
 
 void BM_MapEffectFamiliesFrame(benchmark::State& state) {
-    EffectScene scene;
+    EffectScene scene(state.range(0) != 0);
     for (int i = 0; i < 60; ++i) scene.Frame();  // let the staggered parts fill in
     int live = 0;
     for (auto _ : state) {
@@ -130,7 +140,26 @@ void BM_MapEffectFamiliesFrame(benchmark::State& state) {
     state.counters["live"] = live;
     state.SetLabel("goal 0.5 ms (effects of the 2 ms frame)");
 }
-BENCHMARK(BM_MapEffectFamiliesFrame)->Unit(benchmark::kMillisecond);
+// Argument 0: every family; 1: without the four screen-covering floor effects.
+BENCHMARK(BM_MapEffectFamiliesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One lasting record of each kind at age 12 (its share of the frame); the
+// argument is its row in kLasting.
+void BM_MapEffectOneRecord(benchmark::State& state) {
+    EffectScene scene;
+    DungeonSession& s = *scene.session;
+    ClearMapEffects(&s, false);
+    const Lasting& l = kLasting[state.range(0)];
+    const int parameter = l.parameter >= 1 && l.parameter <= 4 ? l.parameter : (l.parameter == 12 ? 11 : l.parameter);
+    const int slot = PlaceMapEffect(&s, 1, l.type, kCentre, kCentre, l.type == 64900 ? 40.0 : 0.5, parameter, 0, false);
+    for (auto _ : state) {
+        s.mapEffects[slot].age = 12;
+        s.mapEffects[slot].endFlag = 0;
+        DrawMapEffect(&s, slot);
+    }
+    state.SetLabel(std::to_string(l.type));
+}
+BENCHMARK(BM_MapEffectOneRecord)->DenseRange(0, static_cast<int>(std::size(kLasting)) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
