@@ -18,25 +18,20 @@ constexpr double kHalfPi = std::numbers::pi / 2.0;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr int kMaxLayers = 512;
 
-int Trunc(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
-
 struct Pt {
     double x, y;
 };
 
 // The blend and colour of a layer at weight u of the outer values.
 uint32_t MixLayer(const BeamColours& c, double u) {
-    const auto mix = [u](int outer, int inner) { return Trunc(outer * u + inner * (1.0 - u)); };
+    const auto mix = [u](int outer, int inner) { return EffectTrunc(outer * u + inner * (1.0 - u)); };
     SetBlendMode(c.blendMode, mix(c.outerStrength, c.innerStrength));
     return PackColor(std::clamp(mix(c.outerR, c.innerR), 0, 255), std::clamp(mix(c.outerG, c.innerG), 0, 255),
                      std::clamp(mix(c.outerB, c.innerB), 0, 255));
 }
 
 void Triangle(Pt a, Pt b, Pt c, uint32_t colour) {
-    DrawTriangleOrPoint(Trunc(a.x), Trunc(a.y), Trunc(b.x), Trunc(b.y), Trunc(c.x), Trunc(c.y), colour);
+    DrawTriangleOrPoint(EffectTrunc(a.x), EffectTrunc(a.y), EffectTrunc(b.x), EffectTrunc(b.y), EffectTrunc(c.x), EffectTrunc(c.y), colour);
 }
 }  // namespace
 
@@ -44,7 +39,7 @@ void DrawBeamBetweenSlots(int n, const BeamColours& colours, double scale, doubl
     n = std::min(n, kMaxLayers);
     const Pt s{FieldView.slots[0].x, FieldView.slots[0].y};
     const Pt e{FieldView.slots[1].x, FieldView.slots[1].y};
-    const bool samePixel = Trunc(s.x) == Trunc(e.x) && Trunc(s.y) == Trunc(e.y);
+    const bool samePixel = EffectTrunc(s.x) == EffectTrunc(e.x) && EffectTrunc(s.y) == EffectTrunc(e.y);
     const double length = std::hypot(e.x - s.x, e.y - s.y);
     const Pt normal = length > 0 ? Pt{-(e.y - s.y) / length, (e.x - s.x) / length} : Pt{0.0, 0.0};
     for (int j = 0; j < n; ++j) {
@@ -53,7 +48,7 @@ void DrawBeamBetweenSlots(int n, const BeamColours& colours, double scale, doubl
         const uint32_t colour = MixLayer(colours, u);
         const double h = std::sin(u * kHalfPi) * scale * width;
         if (samePixel) {
-            const double x = Trunc(s.x), y = Trunc(s.y);
+            const double x = EffectTrunc(s.x), y = EffectTrunc(s.y);
             Triangle({x - h, y}, {x + h, y}, {x, y - h}, colour);
             Triangle({x - h, y}, {x + h, y}, {x, y + h}, colour);
             continue;
@@ -63,8 +58,8 @@ void DrawBeamBetweenSlots(int n, const BeamColours& colours, double scale, doubl
         const double b = p + (1.0 - p) / i;
         const auto at = [&](double t) { return Pt{s.x + (e.x - s.x) * t, s.y + (e.y - s.y) * t}; };
         const Pt pa = at(a), pb = at(b), pc = at(p);
-        if (std::hypot(Trunc(pb.x) - Trunc(pa.x), Trunc(pb.y) - Trunc(pa.y)) < 1e-9) {
-            DrawDot(Trunc(pa.x), Trunc(pa.y), colour);
+        if (std::hypot(EffectTrunc(pb.x) - EffectTrunc(pa.x), EffectTrunc(pb.y) - EffectTrunc(pa.y)) < 1e-9) {
+            DrawDot(EffectTrunc(pa.x), EffectTrunc(pa.y), colour);
             continue;
         }
         Triangle(pa, pb, {pc.x + h * normal.x, pc.y + h * normal.y}, colour);
@@ -108,8 +103,8 @@ void DrawPolygonOutline(int n, int filled, double rotation, double cx, double cy
     if (n >= 0) {
         Pt p[4];
         for (int k = 0; k < 4; ++k) p[k] = at(k * kHalfPi);
-        DrawGraphQuad(Trunc(p[0].x), Trunc(p[0].y), Trunc(p[1].x), Trunc(p[1].y), Trunc(p[2].x), Trunc(p[2].y),
-                      Trunc(p[3].x), Trunc(p[3].y), n, filled);
+        DrawGraphQuad(EffectTrunc(p[0].x), EffectTrunc(p[0].y), EffectTrunc(p[1].x), EffectTrunc(p[1].y), EffectTrunc(p[2].x), EffectTrunc(p[2].y),
+                      EffectTrunc(p[3].x), EffectTrunc(p[3].y), n, filled);
         return;
     }
     const int corners = n < -kMaxLayers ? kMaxLayers : -n;
@@ -121,7 +116,7 @@ void DrawPolygonOutline(int n, int filled, double rotation, double cx, double cy
         if (filled == 1) {
             Triangle(centre, previous, next, white);
         } else {
-            DrawLineShape(Trunc(previous.x), Trunc(previous.y), Trunc(next.x), Trunc(next.y), white, 1);
+            DrawLineShape(EffectTrunc(previous.x), EffectTrunc(previous.y), EffectTrunc(next.x), EffectTrunc(next.y), white, 1);
         }
         previous = next;
     }

@@ -22,11 +22,6 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 
-int Trunc(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
-
 // The strength and size of a hit burst of the given length.
 void HitShape(const MapEffect& e, int length, int& strength, double& size) {
     strength = std::min(255, EffectFade(length, e.age, 400));
@@ -53,9 +48,9 @@ void SlantedHit(EffectFrame& f) {
     const double x = f.screenX, y = f.screenY;
     SetBlendMode(kit::kBlendMultiply, strength / 2);
     HitFirstPassTint(e.type);
-    DrawGraphQuad(Trunc(x - c * len - s * wid), Trunc(y - s * len + c * wid), Trunc(x + c * len - s * wid),
-                  Trunc(y + s * len + c * wid), Trunc(x + c * len + s * wid), Trunc(y + s * len - c * wid),
-                  Trunc(x - c * len + s * wid), Trunc(y - s * len - c * wid), HitImages[(e.age / 2) % 5], 1);
+    DrawGraphQuad(EffectTrunc(x - c * len - s * wid), EffectTrunc(y - s * len + c * wid), EffectTrunc(x + c * len - s * wid),
+                  EffectTrunc(y + s * len + c * wid), EffectTrunc(x + c * len + s * wid), EffectTrunc(y + s * len - c * wid),
+                  EffectTrunc(x - c * len + s * wid), EffectTrunc(y - s * len - c * wid), HitImages[(e.age / 2) % 5], 1);
 }
 }  // namespace
 
@@ -125,8 +120,8 @@ void DrawBlockLines(EffectFrame& f) {
         for (int k = 0; k < 8; ++k) {
             const int v = EffectFrame::Random(e.startFrame + f.slot + k);
             const double a = (v % 97) / 97.0 * kTwoPi, r0 = (10 + v % 30) * s, r1 = r0 + (20 + v % 50) * s * u;
-            DrawLineShape(Trunc(x + r0 * TableCos(a)), Trunc(y + r0 * TableSin(a)), Trunc(x + r1 * TableCos(a)),
-                          Trunc(y + r1 * TableSin(a)), white, 1);
+            DrawLineShape(EffectTrunc(x + r0 * TableCos(a)), EffectTrunc(y + r0 * TableSin(a)), EffectTrunc(x + r1 * TableCos(a)),
+                          EffectTrunc(y + r1 * TableSin(a)), white, 1);
         }
     } else if (e.type < 1240) {  // a turning polygon outline growing with the age
         const double r = (10 + 60 * u) * s;

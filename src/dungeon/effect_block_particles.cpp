@@ -21,10 +21,6 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 
-int Trunc(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
 }  // namespace
 
 void DrawBlockSparks(EffectFrame& f) {
@@ -74,7 +70,7 @@ void DrawBlockCrackle(EffectFrame& f) {
             nx = cx + r * TableCos(a);
             ny = cy + r * TableSin(a) * 0.6;
         }
-        DrawLineShape(Trunc(px), Trunc(py), Trunc(nx), Trunc(ny), colour, 1);
+        DrawLineShape(EffectTrunc(px), EffectTrunc(py), EffectTrunc(nx), EffectTrunc(ny), colour, 1);
         px = nx;
         py = ny;
     }
@@ -165,6 +161,6 @@ void DrawBlockCircles(EffectFrame& f) {
         const double a = (v % 132) / 132.0 * kTwoPi;
         const double out = u * (55 + 35 * (v % 239) / 239.0);
         const double r = std::sin(std::min(1.0, 2 * (1 - u)) * kHalfPi) * (5 + 18 * (v % 239) / 239.0) * f.scale;
-        DrawCircleShape(Trunc(f.screenX + out * TableCos(a)), Trunc(f.screenY + out * TableSin(a)), Trunc(r), white, 1);
+        DrawCircleShape(EffectTrunc(f.screenX + out * TableCos(a)), EffectTrunc(f.screenY + out * TableSin(a)), EffectTrunc(r), white, 1);
     }
 }

@@ -112,7 +112,7 @@ GlowCloudSettings CloudSettings(int type) {
 void DrawElementBlock(EffectFrame& f) {
     MapEffect& e = f.e;
     const int t = e.type;
-    if (t % 10 == 9) return;
+    if (t % 10 == 9 && t != 709) return;  // 709 is the slanted hit, not an element
     if (In(t, 100, 118)) {
         if (f.EndWhenOver(e.parameter)) return;
         SetElementColour(t % 10);

@@ -21,11 +21,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 constexpr double kGlowRingReach = 1.6;  // cells the ring of glows spreads to
 
-int Trunc(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
-
 void DrawGlowAt(double x, double y, double h, double scale) {
     ProjectMapPoint(0, x, y, h);
     DrawGraphRotated(std::trunc(FieldView.slots[0].x), std::trunc(FieldView.slots[0].y), scale, 0.0,
@@ -97,14 +92,14 @@ void DrawRayBurst(EffectFrame& f, int type, int length) {
     ProjectMapPoint(0, e.x, e.y, 0.5);
     const double cx = std::trunc(FieldView.slots[0].x), cy = std::trunc(FieldView.slots[0].y);
     const uint32_t white = PackColor(255, 255, 255);
-    const double inner = Trunc(30.0 * e.height), outer = Trunc(30.0 * (e.height + 1.0));
+    const double inner = EffectTrunc(30.0 * e.height), outer = EffectTrunc(30.0 * (e.height + 1.0));
     for (int k = 0; k < 14; ++k) {
         const int jitterAngle = EffectFrame::Random(e.startFrame + f.slot + k * 3) % 20 - 10;
         const int jitter = EffectFrame::Random(e.startFrame + f.slot + k * 3 + 1) % 24 - 12;
         const double angle = (k / 14.0 * 360.0 - 180.0 + jitterAngle) / 360.0 * kTwoPi;
         const double c = TableCos(angle), s = TableSin(angle);
-        DrawLineShape(Trunc(cx + c * (inner + jitter)), Trunc(cy + s * (inner + jitter)),
-                      Trunc(cx + c * (outer + jitter)), Trunc(cy + s * (outer + jitter)), white, 1);
+        DrawLineShape(EffectTrunc(cx + c * (inner + jitter)), EffectTrunc(cy + s * (inner + jitter)),
+                      EffectTrunc(cx + c * (outer + jitter)), EffectTrunc(cy + s * (outer + jitter)), white, 1);
     }
 }
 
@@ -118,8 +113,8 @@ void DrawFlatShockRing(EffectFrame& f, int type, int length, double radius) {
         FieldView.Project(k, f.flatX + r * TableCos(a), f.flatY + r * TableSin(a), 0.1);
     }
     const auto& p = FieldView.slots;
-    DrawGraphQuad(Trunc(p[0].x), Trunc(p[0].y), Trunc(p[1].x), Trunc(p[1].y), Trunc(p[2].x), Trunc(p[2].y),
-                  Trunc(p[3].x), Trunc(p[3].y), ShockwaveImages[0], 1);
+    DrawGraphQuad(EffectTrunc(p[0].x), EffectTrunc(p[0].y), EffectTrunc(p[1].x), EffectTrunc(p[1].y), EffectTrunc(p[2].x), EffectTrunc(p[2].y),
+                  EffectTrunc(p[3].x), EffectTrunc(p[3].y), ShockwaveImages[0], 1);
 }
 
 bool DrawExplosionCluster(EffectFrame& f, int count, double spread) {

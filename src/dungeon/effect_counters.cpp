@@ -4,6 +4,7 @@
 #include "core/draw_primitives.h"
 #include "core/game_state.h"
 #include "core/graphic_tables.h"
+#include "dungeon/effect_primitives.h"
 #include "dungeon/effect_screen.h"
 #include "dungeon/map_effect_frame.h"
 #include "kit/blend.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr int kDialX = 320;
 constexpr int kDialY = 435;
-
-int Trunc(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
 
 double DigitAdvance(int font) {
     const int advance = CellFontMetrics[font].advance;
@@ -52,7 +48,7 @@ void Dial(EffectFrame& f) {
     const int fade = e.age > 45 ? (65 - e.age) * 255 / 20 : 255;
     if (e.age % 12 < 6) {
         SetBlendMode(kit::kBlendAdd, fade);
-        SetDrawTint(Trunc((74 - 67 * q) * w), Trunc((255 - 210 * q) * w), Trunc(161 + 90 * q));
+        SetDrawTint(EffectTrunc((74 - 67 * q) * w), EffectTrunc((255 - 210 * q) * w), EffectTrunc(161 + 90 * q));
     } else {
         SetBlendMode(kit::kBlendAlpha, fade);
         SetDrawTint(255, 255, 255);
@@ -72,7 +68,7 @@ void LightShow(EffectFrame& f) {
     const int p = e.parameter;
     constexpr double kPeriods[9] = {73, 83, 93, 96, 102, 56, 94, 87, 74};
     int pulse[9];
-    for (int i = 0; i < 9; ++i) pulse[i] = Trunc(110 + 140 * TableCos(kTwoPi * (p % 100000) / kPeriods[i]));
+    for (int i = 0; i < 9; ++i) pulse[i] = EffectTrunc(110 + 140 * TableCos(kTwoPi * (p % 100000) / kPeriods[i]));
     const int strength = std::clamp(p, 0, 64) * 4;
     SetBlendMode(kit::kBlendAdd, strength);
     for (int k = 0; k < 40; ++k) {
@@ -81,7 +77,7 @@ void LightShow(EffectFrame& f) {
         DrawGraphRotated(v % 640, (v / 640) % 480, 1.5 + (v % 7) * 0.3, 0.0, LightballImages[0], 0, 0);
     }
     SetDrawTint(255, 255, 255);
-    const int c = Trunc(110 + 140 * TableCos(kTwoPi * (p % 100000) / 39.0));
+    const int c = EffectTrunc(110 + 140 * TableCos(kTwoPi * (p % 100000) / 39.0));
     SetBlendMode(kit::kBlendAdd, strength / 4);
     DrawRectShape(0, 0, 640, 480, PackColor(std::clamp(c, 0, 255), std::clamp(c / 2, 0, 255), 255), 1);
 }
@@ -108,7 +104,7 @@ void FallingDigit(EffectFrame& f) {
         return;
     }
     const double turn = 0.2 * t * (f.slot % 2 == 0 ? 1 : -1) / 180.0 * std::numbers::pi;
-    SetBlendMode(kit::kBlendAlpha, std::max(0, 255 - Trunc(t * 8)));
+    SetBlendMode(kit::kBlendAlpha, std::max(0, 255 - EffectTrunc(t * 8)));
     DrawGraphRotated(e.x + 35, y, 1.0, turn, DigitsLarge[e.type - 4000], 1, 0);
 }
 }  // namespace

@@ -21,16 +21,11 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 
-int Trunc(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
-
 // The picture on the quadrilateral of vertex slots 0 … 3.
 void DrawSlotQuad(int handle, int transparent) {
     const auto& p = FieldView.slots;
-    DrawGraphQuad(Trunc(p[0].x), Trunc(p[0].y), Trunc(p[1].x), Trunc(p[1].y), Trunc(p[2].x), Trunc(p[2].y),
-                  Trunc(p[3].x), Trunc(p[3].y), handle, transparent);
+    DrawGraphQuad(EffectTrunc(p[0].x), EffectTrunc(p[0].y), EffectTrunc(p[1].x), EffectTrunc(p[1].y), EffectTrunc(p[2].x), EffectTrunc(p[2].y),
+                  EffectTrunc(p[3].x), EffectTrunc(p[3].y), handle, transparent);
 }
 
 // Four corners at `turn` turns and `radius` plane pixels round the record,
@@ -90,7 +85,7 @@ void SmallCurtains(EffectFrame& f) {
 void CircleOpening(int age, double& k, int& v) {
     if (age <= 20) {
         k = 0.7 + 0.07 * age;
-        v = Trunc(2.5 * age);
+        v = EffectTrunc(2.5 * age);
     } else {
         k = 2.1;
         v = age + 30;
@@ -125,7 +120,7 @@ void CircleFloor(EffectFrame& f) {
     double k = 0.0;
     int v = 0;
     CircleOpening(e.age, k, v);
-    DrawFloorSpinQuads(Trunc(f.flatX), Trunc(f.flatY), Trunc(1.7 * v), 180.0, 0.768 * v, 0.9728 * v, 1.024 * v);
+    DrawFloorSpinQuads(EffectTrunc(f.flatX), EffectTrunc(f.flatY), EffectTrunc(1.7 * v), 180.0, 0.768 * v, 0.9728 * v, 1.024 * v);
 }
 
 void BoxOpening(EffectFrame& f) {
@@ -156,7 +151,7 @@ void HeroineHexagons(EffectFrame& f) {
         if (a < 0 || a >= 40) continue;
         const double u = (40 - a) / 40.0;
         const int v = EffectFrame::Random(e.startFrame + f.slot + i);
-        SetBlendMode(kit::kBlendAlpha, Trunc(u * 250));
+        SetBlendMode(kit::kBlendAlpha, EffectTrunc(u * 250));
         const double r = (1.0 - u) * 100.0 + 70.0;
         DrawPolygonOutline(-6, 0, (v % 300) / 300.0 * 0.2 - 0.21, cx, cy, r, r);
         drawn = true;
@@ -168,7 +163,7 @@ void BlueCurtain(EffectFrame& f) {
     const MapEffect& e = f.e;
     if (f.EndWhenOver(e.parameter)) return;
     SetBlendMode(kit::kBlendAdd, EffectFade(e.parameter, e.age, 255));
-    SetDrawTint(120, 100 + Trunc(80.0 * TableCos(e.age / 53.0 * kTwoPi)), 255);
+    SetDrawTint(120, 100 + EffectTrunc(80.0 * TableCos(e.age / 53.0 * kTwoPi)), 255);
     DrawHalfDiscCurtain(e.x, e.y, e.height, 2.04 - e.age * 0.32 / e.parameter);
 }
 
@@ -176,7 +171,7 @@ void OpeningCurtain(EffectFrame& f) {
     const MapEffect& e = f.e;
     if (f.EndWhenOver(e.parameter)) return;
     SetBlendMode(kit::kBlendAdd, 255);
-    SetDrawTint(255, 255 - Trunc(e.age * 200.0 / e.parameter), 0);
+    SetDrawTint(255, 255 - EffectTrunc(e.age * 200.0 / e.parameter), 0);
     DrawHalfDiscCurtain(e.x, e.y, e.height, 3.56 * std::sin(static_cast<double>(e.age) / e.parameter * kHalfPi));
 }
 
@@ -203,7 +198,7 @@ void HoveringWarpCircle(EffectFrame& f) {
         e.age < 6 ? 115.2 * 0.3 * (7 - e.age) * (7 - e.age) : 115.2 * (1.8 + e.age * 0.63 / 210.0);
     ProjectFloorQuad(f, e.age / 133.0, radius, 1.8 + 0.44 * TableCos(PlayFrame / 221.0 * kTwoPi));
     SetBlendMode(kit::kBlendAdd, strength);
-    SetDrawTint(170, 180 + Trunc(90 * TableCos(kTwoPi * e.age / 85.0)), 230 + Trunc(30 * TableCos(kTwoPi * e.age / 64.0)));
+    SetDrawTint(170, 180 + EffectTrunc(90 * TableCos(kTwoPi * e.age / 85.0)), 230 + EffectTrunc(30 * TableCos(kTwoPi * e.age / 64.0)));
     DrawSlotQuad(WorpCircleImages[1], 0);
 }
 
@@ -214,7 +209,7 @@ void StandingWarpCircle(EffectFrame& f) {
     if (e.age < 6) k *= std::pow(7.0 - e.age, 1.5);
     SetBlendMode(kit::kBlendAdd, static_cast<int>(std::min<long long>(50, (static_cast<long long>(e.parameter) - e.age) * 50 / 15)));
     const double u = static_cast<double>(e.age) / e.parameter;
-    SetDrawTint(30 + Trunc(225 * u), 100 + Trunc(155 * u), 255);
+    SetDrawTint(30 + EffectTrunc(225 * u), 100 + EffectTrunc(155 * u), 255);
     for (int i = 0; i < 8; ++i) {
         DrawGraphRotated(f.screenX, f.screenY, (1.0 + 0.017 * i) * k, e.age / 222.0 * kTwoPi, WorpCircleImages[1], 1,
                          0);

@@ -12,6 +12,13 @@
 
 class DungeonSession;
 
+// A screen coordinate or strength truncated toward zero, held inside the
+// int range (not-a-number counts as the far negative end).
+inline int EffectTrunc(double v) {
+    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
+    return static_cast<int>(v);
+}
+
 // Plane position of a map position (64 plane pixels a cell, the camera
 // centre at the camera's plane point).
 double EffectFlatX(double mapX);

@@ -5,6 +5,7 @@
 #include "core/draw_primitives.h"
 #include "core/game_state.h"
 #include "core/graphic_tables.h"
+#include "dungeon/effect_primitives.h"
 #include "dungeon/effect_screen.h"
 #include "dungeon/map_effect_frame.h"
 #include "dungeon/session.h"
@@ -26,11 +27,6 @@ constexpr int kStatusDarkness = 5;
 constexpr int kBandLeft = 443;
 constexpr int kBandRight = 609;
 
-int Trunc(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
-
 void HyperCutIn(EffectFrame& f) {
     const MapEffect& e = f.e;
     if (SystemMenuOpen) return;  // waits behind the menu
@@ -38,12 +34,12 @@ void HyperCutIn(EffectFrame& f) {
     double zoom = e.age < 8 ? 1 + (8 - e.age) * 1.6 : 1.0;
     if (e.age > 65) zoom *= 1 - std::sin(std::min(1.0, (e.age - 65) / 10.0) * kHalfPi);
     const double strength = e.age < 8 ? 255.0 : std::min(255.0, (1 - (e.age - 8) / 67.0) * 850);
-    SetBlendMode(kit::kBlendSubtract, Trunc(strength * (1 - (PlayFrame % 21) / 21.0 * 0.8)));
+    SetBlendMode(kit::kBlendSubtract, EffectTrunc(strength * (1 - (PlayFrame % 21) / 21.0 * 0.8)));
     SetDrawTint(255, 255 - PlayFrame % 40, PlayFrame % 11);
     DrawGraphRotated(320, 240, zoom, 0.0, HyperModeImages[0], 1, 0);
     SetBlendMode(kit::kBlendAdd, 255);
     SetDrawTint(200, 200 - 190 * (PlayFrame % 23) / 23, 120 + 140 * (PlayFrame % 18) / 18);
-    const int halfW = Trunc(320 * zoom), halfH = Trunc(66.5 * zoom);
+    const int halfW = EffectTrunc(320 * zoom), halfH = EffectTrunc(66.5 * zoom);
     DrawGraphStretched(320 - halfW, 240 - halfH, 320 + halfW, 240 + halfH, HyperModeImages[0], 1);
     DrawGraphStretched(320 - halfW / 2, 240 - halfH, 320 + halfW / 2, 240 + halfH, HyperModeImages[1], 1);
 }
@@ -62,7 +58,7 @@ void MagicCutIn(EffectFrame& f) {
         }
     }
     if (a >= 3 && a < 10) {
-        SetBlendMode(kit::kBlendAlpha, Trunc(std::sin((a - 3) / 6.0 * std::numbers::pi) * 255));
+        SetBlendMode(kit::kBlendAlpha, EffectTrunc(std::sin((a - 3) / 6.0 * std::numbers::pi) * 255));
         DrawRectShape(kBandLeft, 0, kBandRight, 480, white, 1);
     }
     if (a >= 10 && a < 24) {
@@ -70,7 +66,7 @@ void MagicCutIn(EffectFrame& f) {
         DrawRectShape(kBandLeft, 0, kBandRight, 480, PackColor(255, 255 - 24 * (PlayFrame % 6), 0), 1);
     }
     if (a >= 10) {
-        const int slide = Trunc((1 - std::min(1.0, (a - 10) / 6.0)) * 200);
+        const int slide = EffectTrunc((1 - std::min(1.0, (a - 10) / 6.0)) * 200);
         SetBlendMode(kit::kBlendAlpha, 255);
         DrawGraphStretched(kBandLeft + slide, 0, kBandRight + slide, 480, CutinWImage, 0);
         DrawGraphRotated((kBandLeft + kBandRight) / 2 + slide, 240, 1.0, 0.0, CutinImage, 1, 0);
@@ -177,7 +173,7 @@ void EveningGlow(EffectFrame& f) {
     const double rise = e.parameter > 0 ? std::min(1.0, static_cast<double>(e.age) / e.parameter) : 1.0;
     const double s = std::sin(rise * kHalfPi);
     const double w = p * (e.type == 3721 ? s : 1 - s);
-    DrawScreenGradient(56, 87, 26, Trunc(40 * w), kit::kBlendAlpha, 237, 120, 77, 120 * w);
+    DrawScreenGradient(56, 87, 26, EffectTrunc(40 * w), kit::kBlendAlpha, 237, 120, 77, 120 * w);
 }
 }  // namespace
 

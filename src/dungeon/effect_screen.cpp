@@ -30,11 +30,6 @@ constexpr double kHalfPi = std::numbers::pi / 2.0;
 constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr int kMaxGlowPoints = 256;
 
-int Trunc(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
-
 void Flash(EffectFrame& f) {
     const MapEffect& e = f.e;
     const long long p = e.parameter;
@@ -43,11 +38,12 @@ void Flash(EffectFrame& f) {
         return;
     }
     const double s = e.x;
-    const double strength = e.age < p ? s : s * (2.0 - static_cast<double>(e.age) / p);
+    // S × (2 − age / p), computed so that whole results stay whole.
+    const double strength = e.age < p ? s : s * (2.0 * p - e.age) / p;
     const uint32_t colour = e.type == 3000 ? PackColor(255, 255, 255)
                             : e.type == 3002 ? PackColor(255, 0, 0)
                                              : PackColor(255, 0, 180);
-    SetBlendMode(kit::kBlendAlpha, Trunc(strength));
+    SetBlendMode(kit::kBlendAlpha, EffectTrunc(strength));
     DrawRectShape(0, 0, 640, 480, colour, 1);
     if (EffectsReduced) f.End();
 }
@@ -62,8 +58,8 @@ void Shake(EffectFrame& f) {
     const MapEffect& e = f.e;
     if (f.EndWhenOver(e.parameter)) return;
     const double startTurn = static_cast<double>(e.startFrame) * 20.0;
-    RequestShake(Trunc(TableCos((PlayFrame * 90.0 + startTurn) * kDegree) * e.x),
-                 Trunc(TableSin((PlayFrame + 5.0) * 230.0 * kDegree) * e.y));
+    RequestShake(EffectTrunc(TableCos((PlayFrame * 90.0 + startTurn) * kDegree) * e.x),
+                 EffectTrunc(TableSin((PlayFrame + 5.0) * 230.0 * kDegree) * e.y));
     if (EffectsReduced) f.End();
 }
 
@@ -77,8 +73,8 @@ void DistantShake(EffectFrame& f) {
         factor = d < 2.0 ? 1.0 : std::max((8.0 - d) / 6.0, 0.1);
     }
     const double a = std::max(1.0, e.height * factor);
-    RequestShake(Trunc(TableCos((PlayFrame * 191.0 + e.startFrame * 20.0) * kDegree) * a),
-                 Trunc(TableSin(((PlayFrame + 5.0) * 131.0 + e.startFrame * 12.0) * kDegree) * a));
+    RequestShake(EffectTrunc(TableCos((PlayFrame * 191.0 + e.startFrame * 20.0) * kDegree) * a),
+                 EffectTrunc(TableSin(((PlayFrame + 5.0) * 131.0 + e.startFrame * 12.0) * kDegree) * a));
 }
 
 void FieldFade(EffectFrame& f) {
@@ -88,7 +84,7 @@ void FieldFade(EffectFrame& f) {
         f.End();
         return;
     }
-    FieldFadeLevel = Trunc(std::clamp(e.height + e.y * e.age / e.parameter, 0.0, 255.0));
+    FieldFadeLevel = EffectTrunc(std::clamp(e.height + e.y * e.age / e.parameter, 0.0, 255.0));
 }
 
 struct GlowPass {
@@ -155,8 +151,8 @@ void BlueBurst(EffectFrame& f) {
     const double u = std::clamp((standing ? e.age - 25 : e.age) / 25.0, 0.0, 1.0);
     const double g = std::sin(u * kHalfPi), h = 1 - (1 - g) * (1 - g);
     SetBlendMode(kit::kBlendAdd, 255);
-    const int across = Trunc(standing ? 100 * h : 220 * g), down = Trunc(standing ? 220 * g : 100 * h);
-    DrawEllipseShape(Trunc(f.screenX), Trunc(f.screenY), across, down, PackColor(0, 100, 255), 1);
+    const int across = EffectTrunc(standing ? 100 * h : 220 * g), down = EffectTrunc(standing ? 220 * g : 100 * h);
+    DrawEllipseShape(EffectTrunc(f.screenX), EffectTrunc(f.screenY), across, down, PackColor(0, 100, 255), 1);
     if (PlayFrame % 2 != 0) {
         SetBlendMode(kit::kBlendAlpha, 200);
         DrawRectShape(0, 0, 640, 480, PackColor(0, 0, 255), 1);

@@ -27,12 +27,8 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // out of the floor plane.
 constexpr double kPlanePerHeight = 1.6;
 
-int Trunc(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
-int SlotX(int slot) { return Trunc(FieldView.slots[slot].x); }
-int SlotY(int slot) { return Trunc(FieldView.slots[slot].y); }
+int SlotX(int slot) { return EffectTrunc(FieldView.slots[slot].x); }
+int SlotY(int slot) { return EffectTrunc(FieldView.slots[slot].y); }
 uint32_t White() { return PackColor(255, 255, 255); }
 int RandomAt(int index) { return RandomTable[index & (kRandomTableSize - 1)]; }
 }  // namespace
@@ -68,7 +64,7 @@ void DrawFloorSpinQuads(int sx, int sy, int t, double pulse, double r1, double r
     SetBlendMode(kit::kBlendAdd, 255);
     SetDrawTint(137, 243, 212);
     for (int n = 0; n < 3; ++n) {
-        if (n == 2) SetBlendMode(kit::kBlendAdd, Trunc(TableCos(pulse / 180.0 * kPi * 2.0) * 30.0 + 180.0));
+        if (n == 2) SetBlendMode(kit::kBlendAdd, EffectTrunc(TableCos(pulse / 180.0 * kPi * 2.0) * 30.0 + 180.0));
         const Layer& l = layers[n];
         for (int k = 0; k < 4; ++k) {
             const double a = (k * 0.25 + l.turn) * kTwoPi;
@@ -127,11 +123,11 @@ void DrawJitteredFan(int seed, int triangleStrength, int glowStrength, int perio
         const double len = std::hypot(bx - ax, by - ay);
         const double half = 2.0 * scale;
         const double ox = len > 0 ? -(by - ay) / len * half : 0.0, oy = len > 0 ? (bx - ax) / len * half : 0.0;
-        SetBlendMode(blendMode, Trunc((1.0 - std::fabs(wobble) / 2.0) * triangleStrength));
-        DrawTriangleOrPoint(Trunc(ax + ox), Trunc(ay + oy), Trunc(bx + ox), Trunc(by + oy), Trunc(bx - ox),
-                            Trunc(by - oy), colour);
-        DrawTriangleOrPoint(Trunc(ax + ox), Trunc(ay + oy), Trunc(bx - ox), Trunc(by - oy), Trunc(ax - ox),
-                            Trunc(ay - oy), colour);
+        SetBlendMode(blendMode, EffectTrunc((1.0 - std::fabs(wobble) / 2.0) * triangleStrength));
+        DrawTriangleOrPoint(EffectTrunc(ax + ox), EffectTrunc(ay + oy), EffectTrunc(bx + ox), EffectTrunc(by + oy), EffectTrunc(bx - ox),
+                            EffectTrunc(by - oy), colour);
+        DrawTriangleOrPoint(EffectTrunc(ax + ox), EffectTrunc(ay + oy), EffectTrunc(bx - ox), EffectTrunc(by - oy), EffectTrunc(ax - ox),
+                            EffectTrunc(ay - oy), colour);
         if (glowStrength > 0) {
             const BeamColours glow{glowRed, 255, glowBlue, 4 * glowStrength / 10,
                                    glowRed, 255, glowBlue, glowStrength,     kit::kBlendAdd};
@@ -153,7 +149,7 @@ void DrawProjectedBall(uint32_t colour, double x, double y, double h, double r) 
     const double cx = FieldView.slots[0].x, cy = FieldView.slots[0].y;
     const double radius = FieldView.slots[2].x - cx;
     if (h >= r) {
-        DrawCircleShape(Trunc(cx), Trunc(cy), Trunc(radius), colour, 1);
+        DrawCircleShape(EffectTrunc(cx), EffectTrunc(cy), EffectTrunc(radius), colour, 1);
         return;
     }
     // The floor cuts a circle of radius c out of the ball; above it shows the
@@ -169,7 +165,7 @@ void DrawProjectedBall(uint32_t colour, double x, double y, double h, double r) 
     // Over the top: from the right end of the chord round to its left end.
     while (a1 > a0) a1 -= kTwoPi;
     DrawFilledSector(colour, cx, cy, radius, a1, a0);
-    if (h >= 0) DrawTriangleOrPoint(Trunc(cx), Trunc(cy), Trunc(lx), Trunc(ly), Trunc(rx), Trunc(ry), colour);
+    if (h >= 0) DrawTriangleOrPoint(EffectTrunc(cx), EffectTrunc(cy), EffectTrunc(lx), EffectTrunc(ly), EffectTrunc(rx), EffectTrunc(ry), colour);
     const int fx = SlotX(4), fy = SlotY(4);
     ProjectMapPoint(7, x + c, y, 0.0);
     for (int k = 1; k <= 30; ++k) {
