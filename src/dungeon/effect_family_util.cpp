@@ -35,7 +35,7 @@ void ResetEffectDrawing() {
 }
 
 void DrawAt(int handle, double sx, double sy, double scale, double angle, int transparent, int mirror) {
-    DrawGraphRotated(ToInt(sx), ToInt(sy), scale, angle, handle, transparent, mirror);
+    DrawGraphRotated(EffectTrunc(sx), EffectTrunc(sy), scale, angle, handle, transparent, mirror);
 }
 
 void DrawGlow(double sx, double sy, double scale) { DrawAt(LightballImages[0], sx, sy, scale, 0.0, 0); }
@@ -46,9 +46,9 @@ void DrawFloorQuad(int handle, double flatX, double flatY, double h, double radi
         FieldView.Project(j, flatX + radius * TableCos(a), flatY + radius * TableSin(a), h);
     }
     const FieldScreenPoint* p = FieldView.slots;
-    DrawGraphQuad(ToInt(p[0].x), ToInt(p[0].y), ToInt(p[1].x),
-                  ToInt(p[1].y), ToInt(p[2].x), ToInt(p[2].y),
-                  ToInt(p[3].x), ToInt(p[3].y), handle, transparent);
+    DrawGraphQuad(EffectTrunc(p[0].x), EffectTrunc(p[0].y), EffectTrunc(p[1].x),
+                  EffectTrunc(p[1].y), EffectTrunc(p[2].x), EffectTrunc(p[2].y),
+                  EffectTrunc(p[3].x), EffectTrunc(p[3].y), handle, transparent);
 }
 
 void DrawScreenBand(const FieldScreenPoint& a, const FieldScreenPoint& b, double halfWidth, uint32_t colour) {
@@ -56,10 +56,10 @@ void DrawScreenBand(const FieldScreenPoint& a, const FieldScreenPoint& b, double
     const double len = std::hypot(dx, dy);
     const double nx = len > 0.0 ? -dy / len * halfWidth : halfWidth;
     const double ny = len > 0.0 ? dx / len * halfWidth : 0.0;
-    const int ax1 = ToInt(a.x + nx), ay1 = ToInt(a.y + ny);
-    const int ax2 = ToInt(a.x - nx), ay2 = ToInt(a.y - ny);
-    const int bx1 = ToInt(b.x + nx), by1 = ToInt(b.y + ny);
-    const int bx2 = ToInt(b.x - nx), by2 = ToInt(b.y - ny);
+    const int ax1 = EffectTrunc(a.x + nx), ay1 = EffectTrunc(a.y + ny);
+    const int ax2 = EffectTrunc(a.x - nx), ay2 = EffectTrunc(a.y - ny);
+    const int bx1 = EffectTrunc(b.x + nx), by1 = EffectTrunc(b.y + ny);
+    const int bx2 = EffectTrunc(b.x - nx), by2 = EffectTrunc(b.y - ny);
     DrawTriangleOrPoint(ax1, ay1, bx1, by1, bx2, by2, colour);
     DrawTriangleOrPoint(ax1, ay1, bx2, by2, ax2, ay2, colour);
 }

@@ -4,6 +4,7 @@
 // numbered pictures the families load on first use.
 #pragma once
 
+#include "dungeon/effect_primitives.h"
 #include "dungeon/field_view.h"
 #include "dungeon/map_effect_frame.h"
 
@@ -43,12 +44,6 @@ void DrawScreenBand(const FieldScreenPoint& a, const FieldScreenPoint& b, double
 // first … first + count − 1 of a "%04d" pattern below "graphic\".
 void LazyEffectImages(int* handles, int count, const char* pattern, int first = 1);
 
-// Truncated toward zero and held to ±2·10⁹, so that far points and huge
-// products stay ints.
-inline int ToInt(double v) {
-    if (!(v > -2.0e9 && v < 2.0e9)) return v > 0 ? 2000000000 : -2000000000;
-    return static_cast<int>(v);
-}
 // Clamped to 0 … 255 and truncated.
 int Strength(double v);
 // sin and cos of an angle in turns, through the game's table.

@@ -24,7 +24,7 @@ constexpr double kPi = std::numbers::pi;
 const uint32_t kWhite = 0xFFFFFFFFu;
 
 bool OverRoomCell(const EffectFrame& f, double x, double y) {
-    return IsRoomCell(&f.session, ToInt(std::floor(x)), ToInt(std::floor(y)));
+    return IsRoomCell(&f.session, EffectTrunc(std::floor(x)), EffectTrunc(std::floor(y)));
 }
 
 // 22000: a fireball.
@@ -102,7 +102,7 @@ void DrawFireColumn(EffectFrame& f) {
     if (!EffectsReduced) {
         Tint(255, 255, 255);
         Blend(kBlendAdd, 255);
-        DrawGraphRotatedAbout(ToInt(f.screenX), ToInt(f.screenY), 32, 120, 1.5 * f.scale, 0.0,
+        DrawGraphRotatedAbout(EffectTrunc(f.screenX), EffectTrunc(f.screenY), 32, 120, 1.5 * f.scale, 0.0,
                               FirecolumnImages[(e.age / 4) % 6], 0, 0);
     }
 }
@@ -148,9 +148,9 @@ void DrawCage(const MgRecord& m) {
     const FieldScreenPoint* p = FieldView.slots;
     for (int i = 0; i < 6; ++i) {
         const FieldScreenPoint &a = p[i], &b = p[(i + 1) % 6], &c = p[6 + i];
-        DrawTriangleShape(ToInt(a.x), ToInt(a.y), ToInt(b.x), ToInt(b.y),
-                          ToInt(c.x), ToInt(c.y), kWhite, 1);
-        DrawLineShape(ToInt(a.x), ToInt(a.y), ToInt(c.x), ToInt(c.y), kWhite);
+        DrawTriangleShape(EffectTrunc(a.x), EffectTrunc(a.y), EffectTrunc(b.x), EffectTrunc(b.y),
+                          EffectTrunc(c.x), EffectTrunc(c.y), kWhite, 1);
+        DrawLineShape(EffectTrunc(a.x), EffectTrunc(a.y), EffectTrunc(c.x), EffectTrunc(c.y), kWhite);
     }
 }
 
@@ -164,7 +164,7 @@ void DrawFrostFlower(EffectFrame& f) {
         const int fade = (kLength - e.age) * 510 / kLength;
         Blend(kBlendAdd, fade);
         DrawAt(IceflowerImages[0], f.screenX, f.screenY, open * 1.4 * f.scale, e.age / 40.0, 0);
-        Blend(kBlendAdd, std::min(fade, ToInt(CosTurns(PlayFrame / 88.0) * 30 + 128)));
+        Blend(kBlendAdd, std::min(fade, EffectTrunc(CosTurns(PlayFrame / 88.0) * 30 + 128)));
         DrawAt(IceflowerImages[2], f.screenX, f.screenY, open * 1.1 * f.scale, -e.age / 30.0, 0);
         drawn = true;
     }
@@ -219,9 +219,9 @@ void DrawThunder(EffectFrame& f) {
         const int image = ThunderImages[((e.age + e.startFrame) % 4 + 4) % 4];
         const double size = (e.type == 22200 ? 1.6 : 1.1) * f.scale;
         Blend(kBlendSub, fade / 2);
-        DrawGraphRotatedAbout(ToInt(f.screenX), ToInt(f.screenY), 32, 250, size, 0.0, image, 0, 0);
+        DrawGraphRotatedAbout(EffectTrunc(f.screenX), EffectTrunc(f.screenY), 32, 250, size, 0.0, image, 0, 0);
         Blend(kBlendAdd, fade);
-        DrawGraphRotatedAbout(ToInt(f.screenX), ToInt(f.screenY), 32, 250, size, 0.0, image, 0, 1);
+        DrawGraphRotatedAbout(EffectTrunc(f.screenX), EffectTrunc(f.screenY), 32, 250, size, 0.0, image, 0, 1);
     }
     Blend(kBlendAdd, fade);
     Tint(200, 220, 255);

@@ -71,10 +71,10 @@ void DrawColourRings(EffectFrame& f, const MgRecord& m) {
 // 65060: poison mist stretched over the point.
 void DrawPoisonMist(EffectFrame& f) {
     Blend(kBlendSub, 255);
-    Tint(ToInt(140 + 60 * CosTurns(PlayFrame / 65.0)), 60, ToInt(140 + 60 * CosTurns(PlayFrame / 33.0)));
+    Tint(EffectTrunc(140 + 60 * CosTurns(PlayFrame / 65.0)), 60, EffectTrunc(140 + 60 * CosTurns(PlayFrame / 33.0)));
     const double w = 50.0 * f.scale, h = 28.0 * f.scale;
-    DrawGraphStretched(ToInt(f.screenX - w), ToInt(f.screenY - h),
-                       ToInt(f.screenX + w), ToInt(f.screenY + h), PoisonmistImage, 1);
+    DrawGraphStretched(EffectTrunc(f.screenX - w), EffectTrunc(f.screenY - h),
+                       EffectTrunc(f.screenX + w), EffectTrunc(f.screenY + h), PoisonmistImage, 1);
     f.End();
 }
 
@@ -96,16 +96,16 @@ void DrawWindyLaser(EffectFrame& f, const MgRecord& b) {
         const bool onScreen = p1.x >= -40 && p1.x <= 680 && p1.y >= -40 && p1.y <= 520;
         if (started && onScreen) {
             const double g = (i - phase + 20) / 20.0 * fade;
-            DrawSoftBand(3, BeamColours{255 - lr, 255, 255 - lb, ToInt(20 * g), 255 - lr, 255, 255 - lb,
-                                        ToInt(95 * g), kBlendSub},
+            DrawSoftBand(3, BeamColours{255 - lr, 255, 255 - lb, EffectTrunc(20 * g), 255 - lr, 255, 255 - lb,
+                                        EffectTrunc(95 * g), kBlendSub},
                          s, p0.x, p0.y, p1.x, p1.y, 79.0 * w);
-            DrawSoftBand(4, BeamColours{lr, 0, lb, ToInt(40 * g), lr, 0, lb, ToInt(235 * g),
+            DrawSoftBand(4, BeamColours{lr, 0, lb, EffectTrunc(40 * g), lr, 0, lb, EffectTrunc(235 * g),
                                         kBlendAdd},
                          s, p0.x, p0.y, p1.x, p1.y, 32.0 * w);
             if (i >= phase - 19) {
                 const double g2 = (i - phase + 19) / 19.0 * fade;
-                DrawSoftBand(2, BeamColours{255, 255, 20, ToInt(120 * g2), 255, 40, 90,
-                                            ToInt(235 * g2), kBlendAdd},
+                DrawSoftBand(2, BeamColours{255, 255, 20, EffectTrunc(120 * g2), 255, 40, 90,
+                                            EffectTrunc(235 * g2), kBlendAdd},
                              s, p0.x, p0.y, p1.x, p1.y, 29.0 * w);
             }
         }

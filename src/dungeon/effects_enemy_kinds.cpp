@@ -62,8 +62,8 @@ void DrawDarkBolt(EffectFrame& f) {
     const MapEffect& e = f.e;
     if (f.EndWhenOver(140)) return;
     const double k = e.age < 10 ? e.age / 10.0 : (e.age > 95 ? (140 - e.age) / 45.0 : 1.0);
-    const uint32_t colour = Colour(255, ToInt(180 + 70 * CosTurns(e.age / 40.0)), 0);
-    DrawJitteredFan(e.startFrame, ToInt(90 * k), ToInt(180 * k), 60, colour, kBlendSub, 0, 2,
+    const uint32_t colour = Colour(255, EffectTrunc(180 + 70 * CosTurns(e.age / 40.0)), 0);
+    DrawJitteredFan(e.startFrame, EffectTrunc(90 * k), EffectTrunc(180 * k), 60, colour, kBlendSub, 0, 2,
                     -1.0, e.x, e.y, e.height, 0.8, 3.2 * k, 1.5 * k);
 }
 
@@ -168,7 +168,7 @@ void DrawStomp(EffectFrame& f) {
         const double t = i / 8.0 + (v % 17) / 170.0, d = 0.3 + 1.2 * std::sin(u * kPi / 2.0);
         const FieldScreenPoint p = ScreenPointAt(0, e.x + d * CosTurns(t), e.y + d * SinTurns(t), e.height + 0.2);
         Blend(kBlendAlpha, Strength(200 * (1.0 - u)));
-        DrawAt(SmokemImages[std::min(5, ToInt(u * 6))], p.x, p.y, f.scale * (1.0 + u));
+        DrawAt(SmokemImages[std::min(5, EffectTrunc(u * 6))], p.x, p.y, f.scale * (1.0 + u));
     }
     Tint(255, 255, 255);
     Blend(kBlendAdd, Strength(255 * (1.0 - u)));
@@ -264,7 +264,7 @@ void DrawEnemyMagic(EffectFrame& f) {
     const MapEffect& e = f.e;
     const CharState* c = EffectCharacter(f.session, e.parameter);
     if (c == nullptr || !c->IsAlive()) return f.End();
-    if (f.EndWhenOver(ToInt(e.height))) return;
+    if (f.EndWhenOver(EffectTrunc(e.height))) return;
     const int k = e.type - 64900;
     const FieldScreenPoint p = ScreenPointAt(0, c->x, c->y, c->z + 0.5);
     const double s = ScaleAtMap(c->x, c->y, c->z) * (EffectsReduced ? 0.7 : 1.0);
@@ -284,15 +284,15 @@ void DrawPieceBurst(EffectFrame& f) {
     const int s = Strength((1.0 - u) * 500.0);
     const int param = std::clamp(e.parameter, 0, 512 * 50);
     if (e.type != 69002 && e.age % 2 == 1) return;
-    const int n = ClampEffectCount(e.type == 69002 ? ToInt(param / 50.0 * 180) : ToInt(param / 50.0 * 8));
+    const int n = ClampEffectCount(e.type == 69002 ? EffectTrunc(param / 50.0 * 180) : EffectTrunc(param / 50.0 * 8));
     if (e.type == 69000) {
         Blend(kBlendAdd, s);
-        Tint(ToInt(130 - 70 * u), 255, ToInt(140 + 50 * u));
+        Tint(EffectTrunc(130 - 70 * u), 255, EffectTrunc(140 + 50 * u));
     } else if (e.type == 69001) {
         Blend(kBlendSub, s);
     } else {
         Blend(kBlendAdd, s);
-        Tint(ToInt(140 - 200 * u), ToInt(255 - 230 * u), ToInt(200 + 50 * u));
+        Tint(EffectTrunc(140 - 200 * u), EffectTrunc(255 - 230 * u), EffectTrunc(200 + 50 * u));
     }
     for (int i = 0; i < n; ++i) {
         const int v = EffectFrame::Random(e.startFrame + i + 11 * f.slot) / (i / 128 + 1);

@@ -65,8 +65,8 @@ void DrawPoppingGlow(EffectFrame& f) {
     const int v = EffectFrame::Random(e.startFrame + 25 * f.slot);
     const int length = 40 + v % 14;
     if (f.EndWhenOver(length)) return;
-    const int a = ToInt((v % 108) / 108.0 * 1.8 + 4.0);
-    const int b = ToInt((v % 93) / 93.0 * 1.7 + 0.5);
+    const int a = EffectTrunc((v % 108) / 108.0 * 1.8 + 4.0);
+    const int b = EffectTrunc((v % 93) / 93.0 * 1.7 + 0.5);
     const double z = a * e.age * std::pow(0.47, e.age) + b + 0.15 * CosTurns(e.age / 13.4);
     Blend(kBlendAdd, Strength((1.0 - static_cast<double>(e.age) / length) * 600.0));
     Tint(177, 162, 198);
@@ -103,8 +103,8 @@ void DrawSoul(EffectFrame& f) {
     Tint(40, 180, 200);
     DrawAt(soul, f.screenX, f.screenY, 1.8 * f.scale);
     Blend(kBlendAdd, 255);
-    Tint(255, ToInt(127 + 100 * CosTurns(PlayFrame / 37.0)),
-         ToInt(127 + 100 * CosTurns(PlayFrame / 23.0)));
+    Tint(255, EffectTrunc(127 + 100 * CosTurns(PlayFrame / 37.0)),
+         EffectTrunc(127 + 100 * CosTurns(PlayFrame / 23.0)));
     DrawAt(soul, f.screenX, f.screenY, f.scale);
     f.End();
 }
@@ -118,9 +118,9 @@ void DrawItemBeam(EffectFrame& f, const MgRecord& m) {
     const double s = ScaleAtMap(m.x, m.y, m.z);
     const FieldScreenPoint a = ScreenPointAt(0, m.x, m.y, m.z);
     const FieldScreenPoint b = ScreenPointAt(1, m.targetX, m.targetY, m.targetZ);
-    const int base = ToInt((1.5 - e.age / 40.0) * 512.0);
+    const int base = EffectTrunc((1.5 - e.age / 40.0) * 512.0);
     const uint32_t white = Colour(255, 255, 255);
-    Blend(kBlendSub, ToInt(base * 0.2));
+    Blend(kBlendSub, EffectTrunc(base * 0.2));
     Tint(100 + 150 * (v % 130) / 130, 100 + 150 * (v % 140) / 140, 100 + 150 * (v % 150) / 150);
     DrawScreenBand(a, b, 20.0 * s, white);
     Blend(kBlendAdd, base);
@@ -134,9 +134,9 @@ void DrawItemBolt(EffectFrame& f, const MgRecord& m) {
     const int p = m.age;
     const double w = std::sin(std::min(1.0, p / 50.0) * kPi / 2.0);
     const int seed = EffectFrame::Random(5 * (PlayFrame - p));
-    const uint32_t colour = Colour(ToInt(190 + 60 * CosTurns(p / 79.0)),
-                                   ToInt(190 + 60 * CosTurns((p + 40) / 89.0)),
-                                   ToInt(190 + 60 * CosTurns((p + 69) / 95.0)));
+    const uint32_t colour = Colour(EffectTrunc(190 + 60 * CosTurns(p / 79.0)),
+                                   EffectTrunc(190 + 60 * CosTurns((p + 40) / 89.0)),
+                                   EffectTrunc(190 + 60 * CosTurns((p + 69) / 95.0)));
     DrawJitteredFan(seed, 60, 70, 90, colour, kBlendAlpha, 255, 255, -1.0, f.e.x, f.e.y, f.e.height, 0.8, 4.5 * w,
                     1.2 * w);
     f.End();
@@ -151,7 +151,7 @@ void DrawBird(EffectFrame& f) {
     const double h = heroine->z - 0.75;
     const double s = 0.8 * ScaleAtMap(heroine->x, heroine->y, h);
     const FieldScreenPoint p = ScreenPointAt(0, heroine->x, heroine->y, h);
-    DrawGraphRotatedAbout(ToInt(p.x), ToInt(p.y - 69.0 * s), 10, 33, 1.0, 0.0,
+    DrawGraphRotatedAbout(EffectTrunc(p.x), EffectTrunc(p.y - 69.0 * s), 10, 33, 1.0, 0.0,
                           BirdImages[(PlayFrame % 6) / 3], 1, 0);
 }
 
@@ -199,12 +199,12 @@ void DrawPowerOrb(EffectFrame& f) {
     const double u = static_cast<double>(e.age) / e.parameter;
     if (e.type == 200000) {
         Blend(kBlendAlpha, Strength((1.0 - u) * 320.0));
-        Tint(std::min(255, ToInt(300 - 300 * u)), std::min(255, ToInt(300 - 200 * u)), 255);
+        Tint(std::min(255, EffectTrunc(300 - 300 * u)), std::min(255, EffectTrunc(300 - 200 * u)), 255);
         DrawAt(PowerorbImages[0], f.screenX, f.screenY, f.scale, 0.0, 1);
     } else {
         Blend(kBlendAdd, Strength((1.0 - u) * 520.0));
-        Tint(std::min(255, ToInt(350 - 290 * u)), ToInt(240 - 240 * u),
-             std::max(0, ToInt(300 * u - 40)));
+        Tint(std::min(255, EffectTrunc(350 - 290 * u)), EffectTrunc(240 - 240 * u),
+             std::max(0, EffectTrunc(300 * u - 40)));
         DrawAt(PowerorbImages[1], f.screenX, f.screenY, f.scale, 0.0, 0);
     }
 }
@@ -240,7 +240,7 @@ void DrawGoldenRise(EffectFrame& f) {
         const FieldScreenPoint p = ScreenPointAt(0, e.x + d * CosTurns(t), e.y + d * SinTurns(t), e.height + a * 0.06);
         Blend(kBlendAdd, (40 - a) * 400 / 40);
         DrawGlow(p.x, p.y, 0.5 * f.scale);
-        DrawCircleShape(ToInt(p.x), ToInt(p.y), ToInt(3 * f.scale + 1),
+        DrawCircleShape(EffectTrunc(p.x), EffectTrunc(p.y), EffectTrunc(3 * f.scale + 1),
                         Colour(255, 255, 255), 0);
         drawn = true;
     }
@@ -291,7 +291,7 @@ void DrawRayBurst20(EffectFrame& f, double x, double y, double h, double scaleFa
     const double s = ScaleAtMap(x, y, h) * scaleFactor;
     const FieldScreenPoint c = ScreenPointAt(0, x, y, h);
     const uint32_t colour =
-        Colour(255, std::min(255, 40 + (59 - age) * 290 / 59), ToInt(255 * (age / 59.0) * (age / 59.0)));
+        Colour(255, std::min(255, 40 + (59 - age) * 290 / 59), EffectTrunc(255 * (age / 59.0) * (age / 59.0)));
     Blend(kBlendAdd, 255);
     for (int i = 0; i < 20; ++i) {
         const int v = EffectFrame::Random(f.e.startFrame + 7 * i + f.slot);
@@ -300,11 +300,11 @@ void DrawRayBurst20(EffectFrame& f, double x, double y, double h, double scaleFa
             2.0 * kPi * ((v % 131) / 131.0 + (0.002 + 0.0023 * (v % 395) / 395.0) * age * sigma);
         const double spread = kPi * (0.006 + 0.033 * (v % 455) / 455.0);
         const double r = (60.0 + 295.0 * (v % 143) / 143.0) * s;
-        DrawTriangleShape(ToInt(c.x), ToInt(c.y),
-                          ToInt(c.x + r * std::cos(phi - spread)),
-                          ToInt(c.y + r * std::sin(phi - spread)),
-                          ToInt(c.x + r * std::cos(phi + spread)),
-                          ToInt(c.y + r * std::sin(phi + spread)), colour, 1);
+        DrawTriangleShape(EffectTrunc(c.x), EffectTrunc(c.y),
+                          EffectTrunc(c.x + r * std::cos(phi - spread)),
+                          EffectTrunc(c.y + r * std::sin(phi - spread)),
+                          EffectTrunc(c.x + r * std::cos(phi + spread)),
+                          EffectTrunc(c.y + r * std::sin(phi + spread)), colour, 1);
     }
 }
 

@@ -32,9 +32,9 @@ bool InPlayerMagicBand(int type) { return type >= 2000000 && type < 3000000; }
 void DrawCircleQuad(int handle, double flatX, double flatY, double h, double radius, double turn) {
     FieldView.ProjectRing(0, 4, flatX, flatY, h, 0.0, kPi / 2.0, turn * 2.0 * kPi, radius);
     const FieldScreenPoint* p = FieldView.slots;
-    DrawGraphQuad(ToInt(p[0].x), ToInt(p[0].y), ToInt(p[1].x),
-                  ToInt(p[1].y), ToInt(p[2].x), ToInt(p[2].y),
-                  ToInt(p[3].x), ToInt(p[3].y), handle, 0);
+    DrawGraphQuad(EffectTrunc(p[0].x), EffectTrunc(p[0].y), EffectTrunc(p[1].x),
+                  EffectTrunc(p[1].y), EffectTrunc(p[2].x), EffectTrunc(p[2].y),
+                  EffectTrunc(p[3].x), EffectTrunc(p[3].y), handle, 0);
 }
 
 // 21000, 21001, 21010, 21011: a magic circle at the object.
@@ -73,10 +73,10 @@ void DrawStandingCircle(EffectFrame& f, const MgRecord& m) {
     const double fade = m.lifetime - m.age < 20 ? std::max(0.0, (m.lifetime - m.age) / 20.0) : 1.0;
     if (f.e.type == 21003) {
         const int d = ((m.type % 1000) + 1000) % 1000 / 100;
-        Blend(kBlendSub, ToInt(170 * fade));
+        Blend(kBlendSub, EffectTrunc(170 * fade));
         SetElementColour(MapElementIndexB(d > 5 ? 0 : d));
     } else {
-        Blend(kBlendAdd, ToInt(160 * fade));
+        Blend(kBlendAdd, EffectTrunc(160 * fade));
         SetTypeElementColour(m.type);
     }
     double k = 1.5;
@@ -102,8 +102,8 @@ void DrawRainingLines(EffectFrame& f) {
         const double fall = std::fmod((e.age * 0.6 + (v % 37)), 6.0);
         const FieldScreenPoint a =
             ScreenPointAt(0, e.x + d * CosTurns(t), e.y + d * SinTurns(t), e.height + 6.0 - fall);
-        DrawLineShape(ToInt(a.x), ToInt(a.y), ToInt(a.x),
-                      ToInt(a.y + 22.0 * f.scale), kWhite);
+        DrawLineShape(EffectTrunc(a.x), EffectTrunc(a.y), EffectTrunc(a.x),
+                      EffectTrunc(a.y + 22.0 * f.scale), kWhite);
     }
 }
 
@@ -111,7 +111,7 @@ void DrawRainingLines(EffectFrame& f) {
 void DrawFallShadow(EffectFrame& f) {
     const MapEffect& e = f.e;
     if (f.EndWhenOver(e.parameter)) return;
-    if (!IsRoomCell(&f.session, ToInt(std::floor(e.x)), ToInt(std::floor(e.y)))) return;
+    if (!IsRoomCell(&f.session, EffectTrunc(std::floor(e.x)), EffectTrunc(std::floor(e.y)))) return;
     Blend(kBlendMul, 255);
     const double u = static_cast<double>(e.age) / e.parameter;
     DrawFloorQuad(ShadowImage, f.flatX, f.flatY, 0.0, 30.0 + 40.0 * u, 0.125);
@@ -129,7 +129,7 @@ void DrawRisingLines(EffectFrame& f, const MgRecord& m) {
         const double rise = e.age * (0.15 + (v % 23) / 23.0 * 0.2);
         const FieldScreenPoint a = ScreenPointAt(0, m.x + d * CosTurns(t), m.y + d * SinTurns(t), m.z + rise);
         const FieldScreenPoint b = ScreenPointAt(1, m.x + d * CosTurns(t), m.y + d * SinTurns(t), m.z + rise + 1.2);
-        DrawLineShape(ToInt(a.x), ToInt(a.y), ToInt(b.x), ToInt(b.y),
+        DrawLineShape(EffectTrunc(a.x), EffectTrunc(a.y), EffectTrunc(b.x), EffectTrunc(b.y),
                       kWhite);
     }
 }
@@ -185,9 +185,9 @@ void DrawAfterimage(EffectFrame& f) {
     if (f.EndWhenOver(50)) return;
     const double u = e.age / 50.0;
     Blend(kBlendAdd, Strength((1.0 - u) * 520.0));
-    Tint(std::min(255, ToInt(350 - 290 * u)), ToInt(240 - 240 * u),
-         std::max(0, ToInt(300 * u - 40)));
-    DrawGraphRotatedAbout(ToInt(f.screenX), ToInt(f.screenY), 45, 74, 1.12, 0.0, e.parameter,
+    Tint(std::min(255, EffectTrunc(350 - 290 * u)), EffectTrunc(240 - 240 * u),
+         std::max(0, EffectTrunc(300 * u - 40)));
+    DrawGraphRotatedAbout(EffectTrunc(f.screenX), EffectTrunc(f.screenY), 45, 74, 1.12, 0.0, e.parameter,
                           1, 0);
 }
 
@@ -199,7 +199,7 @@ void DrawClosingRing(EffectFrame& f) {
     if (heroine == nullptr) return;
     const double u = static_cast<double>(e.age) / e.parameter;
     Blend(kBlendAdd, 255);
-    Tint(ToInt(255 - 120 * u), ToInt(255 - 100 * u), 255);
+    Tint(EffectTrunc(255 - 120 * u), EffectTrunc(255 - 100 * u), 255);
     DrawFloorQuad(ShockwaveImages[0], EffectFlatX(heroine->x), EffectFlatY(heroine->y), 0.1, (1.0 - 0.94 * u) * 832.0,
                   0.0);
 }
@@ -212,10 +212,10 @@ void DrawHeroineBurst(EffectFrame& f) {
     const double v = age <= 7 ? 0.0 : std::min(1.0, 3.0 * (age - 10) / 173.0);
     const int strength = Strength((1.0 - v) * 255.0);
     Blend(kBlendSub, strength);
-    Tint(ToInt(220 - 190 * v), ToInt(20 + 240 * v), 10);
+    Tint(EffectTrunc(220 - 190 * v), EffectTrunc(20 + 240 * v), 10);
     DrawAt(ShockwaveImages[0], f.screenX, f.screenY, 2.509 * k, 0.0, 0);
     Blend(kBlendAdd, strength);
-    Tint(ToInt(200 - 200 * v), ToInt(240 - 160 * v), 255);
+    Tint(EffectTrunc(200 - 200 * v), EffectTrunc(240 - 160 * v), 255);
     const MapEffect& e = f.e;
     for (int i = 0; i < 350; ++i) {
         const int w = EffectFrame::Random(i) / (i / 100 + 1);
@@ -240,9 +240,9 @@ void DrawBandTrail(EffectFrame& f, const MgRecord& m) {
     const double bx = e.x + 0.09 * std::cos(th + kPi / 2), by = e.y + 0.09 * std::sin(th + kPi / 2), bz = e.height;
     const double dx = 1.52 * L * std::cos(ph) * std::cos(th - 0.08 * kPi);
     const double dy = 1.52 * L * std::cos(ph) * std::sin(th - 0.08 * kPi), dz = 1.52 * L * std::sin(ph);
-    const int layers = std::clamp(ToInt((0.4 * z + 1.0) * 3.0), 1, 64);
-    const BeamColours colours{r * r / 255, g * g / 255, b * b / 255, ToInt(120 * F),
-                              r, g, b, ToInt(255 * F), kBlendAdd};
+    const int layers = std::clamp(EffectTrunc((0.4 * z + 1.0) * 3.0), 1, 64);
+    const BeamColours colours{r * r / 255, g * g / 255, b * b / 255, EffectTrunc(120 * F),
+                              r, g, b, EffectTrunc(255 * F), kBlendAdd};
     const double k1 = 0.2 + 0.67 * (1.0 - std::pow(1.0 - std::sin(q * kPi / 2), 2.0));
     const double k2 = 0.82 + 0.25 * std::sin(q * kPi / 2);
     for (int i = 0; i < 13; ++i) {
@@ -282,12 +282,12 @@ void DrawPlayerMagicTrail(EffectFrame& f, const MgRecord& m) {
     if (!InPlayerMagicBand(m.type) || m.lifetime <= 60) return f.End();
     int r = 255, g = 255, b = 255;
     GetMagicAnimation(m.type, &r, &g, &b);
-    const int phaseIndex = ToInt(e.height);
+    const int phaseIndex = EffectTrunc(e.height);
     const double delta = 1.0 / (m.lifetime - 60);
     const double t = std::min(m.age, m.lifetime - 60) * delta;
-    const int length = ToInt(3 * phaseIndex + 7 + 0.2 * (m.lifetime - 60));
+    const int length = EffectTrunc(3 * phaseIndex + 7 + 0.2 * (m.lifetime - 60));
     const double z = m.targetX;
-    const int beams = std::clamp(ToInt(5 * z + 3), 3, 64);
+    const int beams = std::clamp(EffectTrunc(5 * z + 3), 3, 64);
     bool drawn = false;
     MagicCirclePoint prev{}, cur{};
     bool havePrev = GetMagicCircleShape(phaseIndex, m, &prev, 0.0);
@@ -308,22 +308,22 @@ void DrawPlayerMagicTrail(EffectFrame& f, const MgRecord& m) {
         const double s = ScaleAtMap(cur.x, cur.y, cur.z) * cur.scale;
         for (int j = 3; j <= beams; ++j) {
             const double edge = std::cbrt(std::sin((1.0 - static_cast<double>(j) / beams) * kPi / 2));
-            const BeamColours c{r, g, b, ToInt(u * (140 + 110 * (1.0 - edge))), r, g, b,
-                                ToInt(u * 20), kBlendAdd};
+            const BeamColours c{r, g, b, EffectTrunc(u * (140 + 110 * (1.0 - edge))), r, g, b,
+                                EffectTrunc(u * 20), kBlendAdd};
             DrawProjectedBeam(4, c, s, prev.x, prev.y, prev.z + 0.05 * j, cur.x, cur.y, cur.z + 0.05 * j, 0.5,
                               2.0 + j);
         }
         const FieldScreenPoint p0 = ScreenPointAt(0, prev.x, prev.y, prev.z);
         const FieldScreenPoint p1 = ScreenPointAt(1, cur.x, cur.y, cur.z + 0.3);
-        Blend(kBlendAdd, ToInt(u * 140));
+        Blend(kBlendAdd, EffectTrunc(u * 140));
         DrawScreenBand(p0, p1, 3.0 * s, colour);
         if (!EffectsReduced) {
             Blend(kBlendAdd, Strength(u * 400));
             for (int d = 0; d < 50; ++d) {
                 const int v = EffectFrame::Random(e.startFrame + k * 3 + d);
                 const double ox = ((v % 61) / 61.0 - 0.5) * 20.0 * s, oy = ((v % 53) / 53.0 - 0.5) * 20.0 * s;
-                DrawDot(ToInt(p1.x + ox), ToInt(p1.y + oy), colour);
-                DrawDot(ToInt(p0.x - ox), ToInt(p0.y - oy), colour);
+                DrawDot(EffectTrunc(p1.x + ox), EffectTrunc(p1.y + oy), colour);
+                DrawDot(EffectTrunc(p0.x - ox), EffectTrunc(p0.y - oy), colour);
             }
         }
         prev = cur;
@@ -341,7 +341,7 @@ void DrawBoltOrSmoke(EffectFrame& f, const MgRecord& m) {
     if (e.type == 27000) {
         const BeamColours c{0, 30, 255, 255, 30, 240, 255, 255, kBlendAdd};
         for (int i = 0; i < 7; ++i) {
-            const int t = ToInt(e.age - i / 2.0);
+            const int t = EffectTrunc(e.age - i / 2.0);
             if (t != 0 && t != 1) continue;
             const int v = EffectFrame::Random(e.startFrame + i + f.slot);
             const double bend = ((v % 41) / 41.0 - 0.5) * 0.6;
@@ -353,7 +353,7 @@ void DrawBoltOrSmoke(EffectFrame& f, const MgRecord& m) {
         Blend(kBlendAdd, 255);
         Tint(30, 240, 255);
         for (int k = 0; k < 26; ++k) {
-            const int a = ToInt(e.age - 0.35 * k);
+            const int a = EffectTrunc(e.age - 0.35 * k);
             if (a < 0 || a >= 18) continue;
             const int v = EffectFrame::Random(e.startFrame + 2 * k + f.slot);
             const double side = v % 2 == 0 ? 1.0 : -1.0;
@@ -391,7 +391,7 @@ void DrawCrackle(EffectFrame& f) {
         const int v = EffectFrame::Random(e.startFrame + PlayFrame + i);
         const double nx = f.screenX + ((v % 97) / 97.0 - 0.5) * 120.0 * f.scale;
         const double ny = f.screenY + ((v % 89) / 89.0 - 0.5) * 80.0 * f.scale;
-        DrawLineShape(ToInt(px), ToInt(py), ToInt(nx), ToInt(ny), colour);
+        DrawLineShape(EffectTrunc(px), EffectTrunc(py), EffectTrunc(nx), EffectTrunc(ny), colour);
         px = nx;
         py = ny;
     }
@@ -407,8 +407,8 @@ void DrawBeamTrail(EffectFrame& f, const MgRecord& m) {
     const double th = m.work2;
     for (int i = 0; i < 11; ++i) {
         const double d0 = 0.15 * i, d1 = d0 + 0.15;
-        const BeamColours c{r, g, b, ToInt(u * (11 - i) * 12), 255, 255, 255,
-                            ToInt(u * (11 - i) * 23), kBlendAdd};
+        const BeamColours c{r, g, b, EffectTrunc(u * (11 - i) * 12), 255, 255, 255,
+                            EffectTrunc(u * (11 - i) * 23), kBlendAdd};
         DrawProjectedBeam(3, c, f.scale, e.x - d0 * std::cos(th), e.y - d0 * std::sin(th), e.height,
                           e.x - d1 * std::cos(th), e.y - d1 * std::sin(th), e.height, 0.5, 8.0);
     }

@@ -145,10 +145,10 @@ void DrawLaser(EffectFrame& f, const MgRecord& m) {
     const double nx = -dy / len * w, ny = dx / len * w;
     const uint32_t colour = e.type == 22410 ? Colour(160, 220, 255) : Colour(255, 120, 200);
     Blend(kBlendAdd, EffectFade(length, e.age, 400));
-    DrawTriangleShape(ToInt(a.x + nx), ToInt(a.y + ny), ToInt(a.x - nx),
-                      ToInt(a.y - ny), ToInt(b.x), ToInt(b.y), colour, 1);
-    DrawTriangleShape(ToInt(b.x + nx), ToInt(b.y + ny), ToInt(b.x - nx),
-                      ToInt(b.y - ny), ToInt(a.x), ToInt(a.y), colour, 1);
+    DrawTriangleShape(EffectTrunc(a.x + nx), EffectTrunc(a.y + ny), EffectTrunc(a.x - nx),
+                      EffectTrunc(a.y - ny), EffectTrunc(b.x), EffectTrunc(b.y), colour, 1);
+    DrawTriangleShape(EffectTrunc(b.x + nx), EffectTrunc(b.y + ny), EffectTrunc(b.x - nx),
+                      EffectTrunc(b.y - ny), EffectTrunc(a.x), EffectTrunc(a.y), colour, 1);
     DrawGlow(a.x, a.y, 1.2 * s);
     DrawGlow(b.x, b.y, 1.2 * s);
 }
@@ -199,8 +199,8 @@ void DrawDeathBurst(EffectFrame& f, const MgRecord& m) {
     if (a < frames) {
         const double w = 40.0 * s, h = 60.0 * s;
         Blend(kBlendAlpha, 255);
-        DrawGraphStretched(ToInt(p.x - w), ToInt(p.y - h), ToInt(p.x + w),
-                           ToInt(p.y + h / 3), DeathImages[a * 11 / frames], 1);
+        DrawGraphStretched(EffectTrunc(p.x - w), EffectTrunc(p.y - h), EffectTrunc(p.x + w),
+                           EffectTrunc(p.y + h / 3), DeathImages[a * 11 / frames], 1);
         Blend(kBlendSub, (frames - a) * 255 / frames);
         DrawGlow(p.x, p.y, 2.0 * s);
     }

@@ -44,8 +44,8 @@ void DrawPoison(EffectFrame& f, double h) {
         const FieldScreenPoint p = ScreenPointAt(0, f.e.x + dx, f.e.y, f.e.height + h * 1.2 + a * 0.04);
         Blend(kBlendAlpha, (24 - a) * 400 / 24);
         Tint(120 + a * 3, 160, 255 - a * 2);
-        DrawGraphStretched(ToInt(p.x - 6 * f.scale), ToInt(p.y - 8 * f.scale),
-                           ToInt(p.x + 6 * f.scale), ToInt(p.y + 4 * f.scale),
+        DrawGraphStretched(EffectTrunc(p.x - 6 * f.scale), EffectTrunc(p.y - 8 * f.scale),
+                           EffectTrunc(p.x + 6 * f.scale), EffectTrunc(p.y + 4 * f.scale),
                            StatusMarkImages[0], 1);
     });
 }
@@ -78,7 +78,7 @@ void DrawFrostSparks(EffectFrame& f, double h) {
 void DrawFrozen(EffectFrame& f, double h) {
     const FieldScreenPoint p = ScreenPointAt(0, f.e.x, f.e.y, f.e.height - 2.0 * h);
     if ((PlayFrame / 2) % 2 == 1) Blend(kBlendAlpha, 150);
-    DrawGraphRotatedAbout(ToInt(p.x), ToInt(p.y), 32, 61, 4.0 * h * f.scale, 0.0,
+    DrawGraphRotatedAbout(EffectTrunc(p.x), EffectTrunc(p.y), 32, 61, 4.0 * h * f.scale, 0.0,
                           StatusMarkImages[1], 1, 0);
     f.End();
 }
@@ -99,8 +99,8 @@ void DrawConfusion(EffectFrame& f, double h) {
     const MapEffect& e = f.e;
     if (f.EndWhenOver(40)) return;
     Blend(kBlendAlpha, (40 - e.age) * 500 / 40);
-    Tint(ToInt(115 + 35 * CosTurns(PlayFrame / 119.0)), ToInt(45 + 5 * CosTurns(PlayFrame / 73.0)),
-         ToInt(125 + 75 * CosTurns(PlayFrame / 66.0)));
+    Tint(EffectTrunc(115 + 35 * CosTurns(PlayFrame / 119.0)), EffectTrunc(45 + 5 * CosTurns(PlayFrame / 73.0)),
+         EffectTrunc(125 + 75 * CosTurns(PlayFrame / 66.0)));
     DrawFloorQuad(StatusMarkImages[3], f.flatX, f.flatY, e.height + 1.6 * h + 0.3, 28.0 * h, PlayFrame / 50.0, 1);
 }
 
@@ -176,7 +176,7 @@ void DrawStrongLines(EffectFrame& f, double h) {
         const double rise = e.age * 0.2 + (v % 11) / 11.0;
         const FieldScreenPoint a = ScreenPointAt(0, x, y, e.height + rise);
         const FieldScreenPoint b = ScreenPointAt(1, x, y, e.height + rise + 0.8);
-        DrawLineShape(ToInt(a.x), ToInt(a.y), ToInt(b.x), ToInt(b.y),
+        DrawLineShape(EffectTrunc(a.x), EffectTrunc(a.y), EffectTrunc(b.x), EffectTrunc(b.y),
                       kWhite);
     }
 }
@@ -197,9 +197,9 @@ void DrawShadowMark(EffectFrame& f, double h) {
         const double dx = ((v % 53) / 53.0 - 0.5) * 0.8 * h;
         const FieldScreenPoint p = ScreenPointAt(0, e.x + dx, e.y, e.height + 2.0 * h - a * 0.1);
         Blend(kBlendAlpha, (20 - a) * 300 / 20);
-        const int w = std::max(1, ToInt(2 * f.scale));
-        DrawRectShape(ToInt(p.x) - w, ToInt(p.y),
-                      ToInt(p.x) + w, ToInt(p.y + 14 * f.scale), Colour(20, 0, 40), 1);
+        const int w = std::max(1, EffectTrunc(2 * f.scale));
+        DrawRectShape(EffectTrunc(p.x) - w, EffectTrunc(p.y),
+                      EffectTrunc(p.x) + w, EffectTrunc(p.y + 14 * f.scale), Colour(20, 0, 40), 1);
         drawn = true;
     }
     if (!drawn) f.End();
@@ -212,8 +212,8 @@ void DrawGrabEnd(EffectFrame& f) {
     const double grow = std::sin(std::min(1.0, e.age / 25.0) * kPi / 2.0);
     Blend(kBlendAlpha, (70 - e.age) * 500 / 70);
     DrawAt(StatusEndImages[0], f.screenX, f.screenY, (0.5 + 1.5 * grow) * f.scale);
-    const int r = ToInt((20 + 40 * grow) * f.scale);
-    DrawCircleShape(ToInt(f.screenX), ToInt(f.screenY), r, kWhite, 0);
+    const int r = EffectTrunc((20 + 40 * grow) * f.scale);
+    DrawCircleShape(EffectTrunc(f.screenX), EffectTrunc(f.screenY), r, kWhite, 0);
 }
 
 bool InBlock(int type, int low) { return type >= low && type <= low + 8; }
