@@ -5,6 +5,11 @@
 
 #include "core/graphic_tables.h"
 #include "dungeon/map_effects.h"
+#include "kit/image_load.h"
+#include "kit/surface.h"
+
+#include <cstdio>
+#include <string>
 
 namespace testing_dungeon {
 namespace {
@@ -174,6 +179,41 @@ TEST_P(EffectFamiliesSweepTest, EveryListedTypeRunsThreeHundredFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parameters, EffectFamiliesSweepTest, ::testing::Values(-5, 0, 1, 127, 128, 300, 100000));
+
+}  // namespace
+}  // namespace testing_dungeon
+
+namespace testing_dungeon {
+namespace {
+
+// The item pictures the renderer loads itself come from files numbered
+// from 1 ("IE\missile_0__0001.png" is image 1), on first use.
+TEST_F(EffectFamiliesTest, ItemPicturesLoadOnFirstUseFromFileOne) {
+    KitSurface pixel(2, 2);
+    pixel.pixels.assign(4, 0xFFFF0000u);
+    const std::string png = game_.Write("scratch.png", "");
+    ASSERT_EQ(kit::SaveSurfacePng(pixel, png.c_str(), true), 0);
+    const std::string bytes = TempGameFolder::Read(png);
+    for (int n = 1; n <= 5; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "graphic/IE/missile_1__%04d.png", n);
+        game_.Write(name, bytes);
+    }
+    game_.Write("graphic/IE/bird_0001.png", bytes);
+    game_.Write("graphic/IE/bird_0002.png", bytes);
+    Object(2, 22000);
+    Record(10040, 2);
+    const Log log = DrawAt(6);  // image 3 of the set at age 6
+    for (int i = 0; i < 5; ++i) EXPECT_NE(MissileImages[1][i], -1) << i;
+    EXPECT_TRUE(Uses(log, MissileImages[1][2]));
+    Character(0);
+    Record(15010, 30);
+    DrawAt(0);
+    EXPECT_NE(BirdImages[0], -1);
+    EXPECT_NE(BirdImages[1], -1);
+    EXPECT_EQ(MissileImages[0][0], -1);  // the other set is not needed yet
+    ReleaseFloorGraphics();
+}
 
 }  // namespace
 }  // namespace testing_dungeon
