@@ -70,7 +70,7 @@ void DrawBlockHit(EffectFrame& f) {
         const int v = EffectFrame::Random(e.startFrame + f.slot + i);
         const double a = (v % 113) / 113.0 * kTwoPi, r = size * (v % 50) / 100.0 * f.scale;
         DrawGraphRotated(std::trunc(f.screenX + r * TableCos(a)), std::trunc(f.screenY + r * TableSin(a)),
-                         (0.4 + size / 90.0 * 0.8) * f.scale, a, HitImages[v % 5], 1, 0);
+                         (0.25 + size / 90.0 * 0.5) * f.scale, a, HitImages[v % 5], 1, 0);
     }
     SetBlendMode(kit::kBlendAdd, static_cast<int>(strength * 0.7));
     if (e.type >= 701 && e.type <= 706) SetElementColour(MapElementIndexA(e.type - 701));
@@ -79,7 +79,7 @@ void DrawBlockHit(EffectFrame& f) {
         const int v = EffectFrame::Random(e.startFrame + 3 * f.slot + 5 * i + 1);
         const double a = (v % 127) / 127.0 * kTwoPi, r = size * (0.3 + (v % 70) / 100.0) * f.scale;
         DrawGraphRotated(std::trunc(f.screenX + r * TableCos(a)), std::trunc(f.screenY + r * TableSin(a)),
-                         (0.3 + size / 90.0 * 0.5) * f.scale, a, HitImages[(v / 5) % 5], 1, 0);
+                         (0.1 + size / 90.0 * 0.25) * f.scale, a, HitImages[(v / 5) % 5], 1, 0);
     }
 }
 

@@ -81,7 +81,7 @@ void DrawGlowRing(EffectFrame& f, int type, int length) {
         const double angle = (v % 200) / 200.0 * kTwoPi;
         const double distance = reach * (0.6 + (v % 37) / 37.0 * 0.4);
         DrawGlowAt(e.x + distance * TableCos(angle), e.y + distance * TableSin(angle), e.height + 0.5,
-                   f.scale * 0.6);
+                   f.scale * 0.35);
     }
 }
 

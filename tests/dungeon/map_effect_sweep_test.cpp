@@ -52,6 +52,7 @@ protected:
             ASSERT_EQ(slot / 100, group);
             placed.push_back({batch[r].first, batch[r].second, slot});
         }
+        const XorshiftWords before = XorshiftState;
         for (int frame = 0; frame < kFrames; ++frame) {
             for (int slot = 0; slot < 300; ++slot) DrawMapEffect(session_.get(), slot);
             DrawMapEffect(session_.get(), -1);
@@ -59,6 +60,9 @@ protected:
             UpdateMapEffects(session_.get());
             ++PlayFrame;
         }
+        // Drawing and aging never move the game's random sequence.
+        EXPECT_EQ(XorshiftState.x, before.x);
+        EXPECT_EQ(XorshiftState.w, before.w);
         for (const Placed& p : placed) {
             const bool alive = S().mapEffects[p.slot].type != 0;
             if (Stays(p.type)) {
