@@ -162,12 +162,8 @@ void FloorSet(Catalogue& c) {
     c.Picture("graphic/N/lily00/seedball_0000.png", 32, 32);
     c.Picture("graphic/IE/banana.png", 32, 32);
     c.Picture("graphic/IE/cake.png", 32, 32);
-    c.Numbered("graphic/IE/missile_0__%04d.png", 0, 4, 32, 32);
-    c.Numbered("graphic/IE/missile_1__%04d.png", 0, 4, 32, 32);
     c.Numbered("graphic/IE/mkbs_%04d.png", 0, 1, 32, 32);
-    c.Numbered("graphic/IE/bird_%04d.png", 0, 1, 48, 32);
     c.Picture("graphic/IE/soul.png", 32, 32);
-    c.Numbered("graphic/IE/yousei_%04d.png", 0, 9, 32, 32);
 }
 
 Register shared([](Catalogue& c) {
