@@ -2,6 +2,7 @@
 
 #include "core/sound_objects.h"
 
+#include <cstring>
 #include <iterator>
 
 constexpr SoundEffectRun kSoundEffectRuns[] = {
@@ -43,3 +44,13 @@ constexpr int CountEntries() {
 }
 static_assert(CountEntries() == kSoundEffectPoolSize, "every pool entry has a file");
 }  // namespace
+
+StSound* SoundEffectNamed(const char* name) {
+    if (!name) return nullptr;
+    int index = 0;
+    for (const auto& run : kSoundEffectRuns) {
+        if (std::strcmp(run.name, name) == 0) return &SoundEffectPool[index];
+        index += run.copies;
+    }
+    return nullptr;
+}

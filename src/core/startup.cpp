@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "characters/weapons.h"
 #include "core/angle.h"
 #include "core/frame_timing.h"
 #include "core/game_state.h"
@@ -145,6 +146,7 @@ int GameMain() {
         return 1;
     }
     SeedRandom();
+    InitStatusInflictTable();
     LoadNextDungeonTables();
     RunSceneLoop();
     DestroySoundPools();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "characters/enemy_db.h"
+#include "characters/mg_record.h"
 #include "dungeon/map.h"
 #include "dungeon/map_effects.h"
 #include "items/item_lists.h"
@@ -141,6 +142,7 @@ public:
     MapEffectRowLists mapEffectRows;
     int mapEffectCursors[4] = {-1, 99, 199, 299};  // the slot last taken per group
     TextEffect textEffects[kTextEffectCount];
+    MgRecord mgs[kMgCount];
 };
 
 // Null while no dungeon is played.
