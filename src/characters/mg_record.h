@@ -1,7 +1,9 @@
-// One magic object: whatever acts on a floor apart from the characters
-// themselves (scrolls being cast, item effects, enemy shots, hit sparks, the
-// heroine's attacks, floor traps). The session holds 128 of them; the index
-// 1-127 is the object's identity everywhere, and record 0 stays free.
+// Magic objects: the 128 short-lived things acting on a floor besides the
+// characters (scrolls being cast, item effects, enemy shots, hit sparks,
+// attacks, floor traps). They live in the DungeonSession's `mgs` table; the
+// index 1 … 127 of a record is the object's identity everywhere (own-object
+// lists, recent hits, the parameter of map effects that follow it). Index 0
+// is never handed out.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +11,18 @@
 constexpr int kMgCount = 128;
 
 struct MgRecord {
-    int32_t type = 0;       // behaviour number; 0 = free
-    int32_t ownerCode = 0;  // owner character and side class
-    int32_t age = 0;        // frames since creation, 0 at the first update
+    int32_t type = 0;       // behaviour number; 0: free
+    int32_t ownerCode = 0;  // owner character index plus a side class
+    int32_t age = 0;        // frames since creation
     int32_t lifetime = 0;   // removed when age reaches it after an update
     uint8_t followOwner = 1;  // moved onto the owner before each update
     uint8_t held = 1;         // target follows the owner's aim ("seek" for class 0x20000)
     uint8_t barrier = 0;      // 1 struck by the other side, 2 by any other owner
-    double power = 1.0;       // damage multiplier (some behaviours keep a state)
-    uint8_t trail = 0;        // element trail behind the object
-    uint8_t usePending = 0;   // the item use that made it is not paid yet
-    double direction = 0.0;   // heading in turns
-    double x = -1.0, y = -1.0, z = -1.0;
-    double targetX = -1.0, targetY = -1.0, targetZ = -1.0;
-    double work1 = -1.0, work2 = -1.0, work3 = -1.0;  // free for the behaviour
+    double power = 1.0;      // damage multiplier (some behaviours keep a state here)
+    uint8_t trail = 0;       // element trail behind the object
+    uint8_t usePending = 0;  // the item use that made it is not paid for yet
+    double direction = 0.0;  // heading in turns
+    double x = -1.0, y = -1.0, z = -1.0;                     // position in cells, z the height
+    double targetX = -1.0, targetY = -1.0, targetZ = -1.0;  // target point in cells
+    double work1 = -1.0, work2 = -1.0, work3 = -1.0;        // free for the behaviour
 };

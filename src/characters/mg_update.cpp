@@ -5,6 +5,7 @@
 #include "characters/mg_behaviours.h"
 #include "core/angle.h"
 #include "core/random.h"
+#include "dungeon/effect_primitives.h"
 #include "dungeon/map_effects.h"
 #include "dungeon/session.h"
 #include "items/equipment.h"
@@ -26,17 +27,6 @@ struct RunningUpdate {
 RunningUpdate Running;
 
 double Uniform() { return static_cast<double>(NextRandom() % 10000) / 10000.0; }
-
-// The trail's element digit to its map-effect offsets.
-int TrailIndexA(int digit) {
-    constexpr int kTable[6] = {2, 5, 0, 4, 5, 1};
-    return digit >= 0 && digit <= 5 ? kTable[digit] : 0;
-}
-int TrailElementCode(int type) {
-    const int digit = type >= 2000 && type <= 6999 ? (type % 1000) / 100 : PositiveMod(type, 10);
-    constexpr int kCodes[10] = {1, 6, 3, 2, 0, 7, 0, 0, 0, 0};
-    return kCodes[digit];
-}
 
 void AimAlong(MgRecord& r) { r.direction = std::atan2(r.targetY - r.y, r.targetX - r.x) / kTwoPi; }
 
@@ -113,8 +103,8 @@ void CommitUse(DungeonSession* s, const MgOwner& owner, int startType, int listC
 
 void PlaceTrail(DungeonSession* s, const MgRecord& r) {
     const int digit = PositiveMod(r.type, 1000) / 100 % 10;
-    if (r.age % 3 == 0) PlaceMapEffect(s, 0, 460 + TrailIndexA(digit), r.x, r.y, r.z - 0.5, 3, 0, true);
-    if (r.age % 5 == 0) PlaceMapEffect(s, 0, 400 + TrailElementCode(r.type), r.x, r.y, r.z - 0.5, 2, 2, true);
+    if (r.age % 3 == 0) PlaceMapEffect(s, 0, 460 + MapElementIndexA(digit), r.x, r.y, r.z - 0.5, 3, 0, true);
+    if (r.age % 5 == 0) PlaceMapEffect(s, 0, 400 + GetTypeElementCode(r.type), r.x, r.y, r.z - 0.5, 2, 2, true);
 }
 
 void UpdateOne(DungeonSession* s, int index) {

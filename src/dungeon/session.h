@@ -138,11 +138,11 @@ public:
     uint8_t sroomcircle_stup = 1;
     BossTable bossTable;
 
+    MgRecord mgs[kMgCount];
     MapEffect mapEffects[kMapEffectCount];
     MapEffectRowLists mapEffectRows;
     int mapEffectCursors[4] = {-1, 99, 199, 299};  // the slot last taken per group
     TextEffect textEffects[kTextEffectCount];
-    MgRecord mgs[kMgCount];
 };
 
 // Null while no dungeon is played.

@@ -1,5 +1,6 @@
 #include "kit/draw_shape.h"
 
+#include "kit/draw_log.h"
 #include "kit/raster.h"
 #include "kit/shape_painter.h"
 
@@ -96,6 +97,7 @@ void Ellipse(const ShapePainter& p, long long cx, long long cy, long long rx, lo
 }  // namespace
 
 int DrawLineShape(int x1, int y1, int x2, int y2, uint32_t colour, int thickness) {
+    kit::detail::LogShapeCall("line", {x1, y1, x2, y2}, colour, thickness);
     ShapePainter p(colour);
     if (!p.Active()) return 0;
     if (thickness <= 1) {
@@ -114,6 +116,7 @@ int DrawLineShape(int x1, int y1, int x2, int y2, uint32_t colour, int thickness
 }
 
 int DrawRectShape(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
+    kit::detail::LogShapeCall("rect", {x1, y1, x2, y2}, colour, filled);
     ShapePainter p(colour);
     if (!p.Active()) return 0;
     long long left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
@@ -133,16 +136,21 @@ int DrawRectShape(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
 }
 
 int DrawCircleShape(int x, int y, int r, uint32_t colour, int filled) {
-    return DrawEllipseShape(x, y, r, r, colour, filled);
+    kit::detail::LogShapeCall("circle", {x, y, r}, colour, filled);
+    ShapePainter p(colour);
+    if (p.Active()) Ellipse(p, x, y, r, r, filled != 0);
+    return 0;
 }
 
 int DrawEllipseShape(int x, int y, int rx, int ry, uint32_t colour, int filled) {
+    kit::detail::LogShapeCall("ellipse", {x, y, rx, ry}, colour, filled);
     ShapePainter p(colour);
     if (p.Active()) Ellipse(p, x, y, rx, ry, filled != 0);
     return 0;
 }
 
 int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, int filled) {
+    kit::detail::LogShapeCall("triangle", {x1, y1, x2, y2, x3, y3}, colour, filled);
     ShapePainter p(colour);
     if (!p.Active()) return 0;
     if (filled) {
@@ -156,6 +164,7 @@ int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t c
 }
 
 int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint32_t colour) {
+    kit::detail::LogShapeCall("quadShape", {x1, y1, x2, y2, x3, y3, x4, y4}, colour, 1);
     ShapePainter p(colour);
     if (!p.Active()) return 0;
     const long long xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
@@ -177,6 +186,7 @@ int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 }
 
 int DrawDot(int x, int y, uint32_t colour) {
+    kit::detail::LogShapeCall("dot", {x, y}, colour, 1);
     ShapePainter p(colour);
     if (p.Active()) p.Dot(x, y);
     return 0;
