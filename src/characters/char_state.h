@@ -135,6 +135,8 @@ public:
     int FindFirstLiveMg(DungeonSession* session) const;
     int FindFirstFlaggedMg(DungeonSession* session) const;
     int CountFlyingMgs(DungeonSession* session) const;
+    // Entries of ownMgs in use, never more than the list holds.
+    int ListedMgCount() const { return ownMgCount < kOwnMgCapacity ? ownMgCount : kOwnMgCapacity; }
 
     // Aim point and target check (characters/aim.cpp).
     double GetAimX(double spread) const;

@@ -49,19 +49,19 @@ int CharState::SpawnOwnedMg(DungeonSession* session, int type, int ownerCode, bo
 int CharState::ForgetMg(DungeonSession*, int index, bool dropQuickUse) {
     int removed = 0;
     int i = 0;
-    while (i < ownMgCount) {
+    while (i < ListedMgCount()) {
         if (ownMgs[i] != index) {
             ++i;
             continue;
         }
-        const int count = std::min<int>(ownMgCount, kOwnMgCapacity);
+        const int count = ListedMgCount();
         std::copy(ownMgs + i + 1, ownMgs + count, ownMgs + i);
         ownMgs[count - 1] = 0;
         if (id == 0 && dropQuickUse) {
             std::copy(QuickUseLog + i + 1, QuickUseLog + count, QuickUseLog + i);
             QuickUseLog[count - 1] = -1;
         }
-        --ownMgCount;
+        ownMgCount = static_cast<uint8_t>(count - 1);
         ++removed;
         if (id == 0 && ownMgCount == 0 && state == 1) {
             if (auto* heroine = dynamic_cast<Player*>(this)) {
@@ -74,14 +74,14 @@ int CharState::ForgetMg(DungeonSession*, int index, bool dropQuickUse) {
 }
 
 void CharState::ReleaseHeldMgs(DungeonSession* session) {
-    for (int i = 0; i < ownMgCount; ++i) {
+    for (int i = 0; i < ListedMgCount(); ++i) {
         MgRecord* r = MgAt(session, ownMgs[i]);
         if (ownMgs[i] != 0 && r && !IsKeptClass(r->ownerCode)) r->held = 0;
     }
 }
 
 void CharState::DetachOwnMgs(DungeonSession* session) {
-    for (int i = 0; i < ownMgCount; ++i) {
+    for (int i = 0; i < ListedMgCount(); ++i) {
         MgRecord* r = MgAt(session, ownMgs[i]);
         if (ownMgs[i] != 0 && r && !IsKeptClass(r->ownerCode)) r->followOwner = 0;
     }
@@ -90,14 +90,14 @@ void CharState::DetachOwnMgs(DungeonSession* session) {
 void CharState::RemoveEndedMgs(DungeonSession* session) {
     const bool cancelMagic = stats && stats->hitCancelsMagic == 1;
     int i = 0;
-    while (i < ownMgCount) {
+    while (i < ListedMgCount()) {
         const int index = ownMgs[i];
         const MgRecord* r = MgAt(session, index);
         if (index == 0 || !r || r->type == 0) {
             ++i;  // a free record stays listed
             continue;
         }
-        const int before = ownMgCount;
+        const int before = ListedMgCount();
         if (MgOwnerIndex(r->ownerCode) != id) {
             // The index now belongs to another character's object: drop the
             // entry, leave the object alone.
@@ -107,17 +107,17 @@ void CharState::RemoveEndedMgs(DungeonSession* session) {
                 std::copy(QuickUseLog + i + 1, QuickUseLog + before, QuickUseLog + i);
                 QuickUseLog[before - 1] = -1;
             }
-            --ownMgCount;
+            ownMgCount = static_cast<uint8_t>(before - 1);
             continue;
         }
         const bool kept = IsKeptClass(r->ownerCode) && !(cancelMagic && InRange(r->type, 6000, 6999)) && hp > 0;
         if (!kept) RemoveMg(session, index);
-        if (ownMgCount == before) ++i;
+        if (ListedMgCount() == before) ++i;
     }
 }
 
 int CharState::FindFirstLiveMg(DungeonSession* session) const {
-    for (int i = 0; i < ownMgCount; ++i) {
+    for (int i = 0; i < ListedMgCount(); ++i) {
         const MgRecord* r = MgAt(session, ownMgs[i]);
         if (ownMgs[i] != 0 && r && r->type != 0) return ownMgs[i];
     }
@@ -125,7 +125,7 @@ int CharState::FindFirstLiveMg(DungeonSession* session) const {
 }
 
 int CharState::FindFirstFlaggedMg(DungeonSession* session) const {
-    for (int i = 0; i < ownMgCount; ++i) {
+    for (int i = 0; i < ListedMgCount(); ++i) {
         const MgRecord* r = MgAt(session, ownMgs[i]);
         if (ownMgs[i] != 0 && r && r->usePending) return ownMgs[i];
     }
@@ -134,7 +134,7 @@ int CharState::FindFirstFlaggedMg(DungeonSession* session) const {
 
 int CharState::CountFlyingMgs(DungeonSession* session) const {
     int n = 0;
-    for (int i = 0; i < ownMgCount; ++i) {
+    for (int i = 0; i < ListedMgCount(); ++i) {
         const MgRecord* r = MgAt(session, ownMgs[i]);
         if (ownMgs[i] != 0 && r && r->type != 0 && !IsKeptClass(r->ownerCode)) ++n;
     }

@@ -102,3 +102,20 @@ TEST_F(HostileValuesTest, OwnListsWithGarbage) {
     EXPECT_EQ(c->ownMgCount, 0);
     EXPECT_EQ(S().mgs[126].type, 30000);
 }
+
+TEST_F(HostileValuesTest, ACountBeyondTheListReadsOnlyTheList) {
+    TestCharacter* c = Add(10, 20.5, 20.5);
+    const int mine = c->FireMg(&S(), 15001, -1, 0, 1.0, 0, 0, 0);
+    c->ownMgCount = 255;
+    EXPECT_EQ(c->FindFirstLiveMg(&S()), mine);
+    EXPECT_EQ(c->CountFlyingMgs(&S()), 1);
+    c->ReleaseHeldMgs(&S());
+    EXPECT_EQ(c->ForgetMg(&S(), 77, true), 0);
+    c->ownMgCount = 255;
+    c->RemoveEndedMgs(&S());
+    EXPECT_EQ(S().mgs[mine].type, 0);
+    EXPECT_LE(c->ownMgCount, kOwnMgCapacity);
+    c->ownMgCount = 255;
+    c->ClearOnDefeat(&S());
+    EXPECT_EQ(c->ownMgCount, 0);
+}
