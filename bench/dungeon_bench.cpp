@@ -9,6 +9,7 @@
 #include "dungeon/floor_cells.h"
 #include "dungeon/floor_search.h"
 #include "dungeon/session.h"
+#include "support/test_character.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@
 #include <vector>
 
 namespace {
-class BenchEnemy : public CharState {};
+class BenchEnemy : public TestCharacter {};
 
 std::unique_ptr<DungeonSession> OpenFloor(int size, int code) {
     auto s = std::make_unique<DungeonSession>();

@@ -21,6 +21,7 @@
 #include "kit/testing.h"
 
 #include "goals.h"
+#include "support/test_character.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ namespace {
 constexpr int kSize = 40;
 
 // A character of the field drawn as one sprite at its projected position.
-class StandIn : public CharState {
+class StandIn : public TestCharacter {
 public:
     void Draw(DungeonSession*, int) override {
         FieldView.Project(9, (x - FieldCamera.centreX) * 64 + 660, (y - FieldCamera.centreY) * 64 + 575, 0.5);

@@ -16,6 +16,7 @@
 #include "kit/draw_state.h"
 #include "kit/draw_target.h"
 #include "kit/frame.h"
+#include "support/test_character.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +66,7 @@ struct EffectScene {
         FieldCamera.centreX = FieldCamera.centreY = kCentre;
         effect_pictures::Fill();
         for (int i = 0; i < 16; ++i) {
-            CharState* c = i == 0 ? s.characters[0] : new CharState;
+            CharState* c = i == 0 ? s.characters[0] : new TestCharacter;
             c->x = kCentre + (i % 4) - 1.5;
             c->y = kCentre + (i / 4) - 1.5;
             c->radius = 0.8;

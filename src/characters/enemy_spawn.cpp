@@ -42,5 +42,3 @@ int RegisterBoss(DungeonSession*, int, const char* title) {
     }
     return -1;  // no enemy exists yet to register
 }
-
-int SpawnMg(DungeonSession*, int, int, double, double, double, double, double, double, double) { return -1; }

@@ -1,7 +1,7 @@
-// Enemy creation by ID, the floor's enemy groups, bosses and the magic
-// objects a floor file places. No enemy kind or magic type exists yet:
-// these keep the least behaviour (nothing is created) until the enemy
-// framework and the magic-object table replace their bodies.
+// Enemy creation by ID, the floor's enemy groups and bosses. No enemy kind
+// exists yet: these keep the least behaviour (nothing is created) until the
+// enemy framework replaces their bodies. (The magic objects a floor file
+// places go through SpawnMg, characters/mg_table.h.)
 #pragma once
 
 class DungeonSession;
@@ -25,6 +25,3 @@ void RemoveAllEnemies(DungeonSession* session);
 // registered, other negatives nothing) and, with a title, loads its title
 // picture "graphic\F_bosstitle\<title>.png". The entry used, or -1.
 int RegisterBoss(DungeonSession* session, int slot, const char* title);
-// A magic object; its index, or -1.
-int SpawnMg(DungeonSession* session, int type, int ownerCode, double power, double x, double y, double z,
-            double targetX, double targetY, double targetZ);

@@ -15,11 +15,11 @@ struct MgRecord {
     int32_t ownerCode = 0;  // owner character index plus a side class
     int32_t age = 0;        // frames since creation
     int32_t lifetime = 0;   // removed when age reaches it after an update
-    uint8_t followOwner = 1;
-    uint8_t held = 1;
-    uint8_t barrier = 0;
+    uint8_t followOwner = 1;  // moved onto the owner before each update
+    uint8_t held = 1;         // target follows the owner's aim ("seek" for class 0x20000)
+    uint8_t barrier = 0;      // 1 struck by the other side, 2 by any other owner
     double power = 1.0;      // damage multiplier (some behaviours keep a state here)
-    uint8_t trail = 0;
+    uint8_t trail = 0;       // element trail behind the object
     uint8_t usePending = 0;  // the item use that made it is not paid for yet
     double direction = 0.0;  // heading in turns
     double x = -1.0, y = -1.0, z = -1.0;                     // position in cells, z the height

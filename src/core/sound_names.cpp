@@ -48,9 +48,14 @@ static_assert(CountEntries() == kSoundEffectPoolSize, "every pool entry has a fi
 int FindSoundEffectIndex(const char* name) {
     if (!name) return -1;
     int index = 0;
-    for (int r = 0; r < kSoundEffectRunCount; ++r) {
-        if (std::strcmp(kSoundEffectRuns[r].name, name) == 0) return index;
-        index += kSoundEffectRuns[r].copies;
+    for (const auto& run : kSoundEffectRuns) {
+        if (std::strcmp(run.name, name) == 0) return index;
+        index += run.copies;
     }
     return -1;
+}
+
+StSound* SoundEffectNamed(const char* name) {
+    const int index = FindSoundEffectIndex(name);
+    return index < 0 ? nullptr : &SoundEffectPool[index];
 }

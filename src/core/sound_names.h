@@ -21,3 +21,9 @@ int FindSoundEffectIndex(const char* name);
 constexpr int kSystemSoundFirst = 0, kSystemSoundLast = 86;
 constexpr int kWeaponSoundFirst = 87, kWeaponSoundLast = 101;
 constexpr int kPlaySoundFirst = 102, kPlaySoundLast = 156;
+
+class StSound;
+// The first pool entry of the sound named `name` (the file name without
+// folder and extension); null when the pool has none. Callers look a name up
+// once and keep the pointer.
+StSound* SoundEffectNamed(const char* name);

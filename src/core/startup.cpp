@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "characters/weapons.h"
 #include "core/angle.h"
 #include "core/frame_timing.h"
 #include "core/game_state.h"
@@ -147,6 +148,7 @@ int GameMain() {
     }
     LoadRecipeTable();
     SeedRandom();
+    InitStatusInflictTable();
     LoadNextDungeonTables();
     RunSceneLoop();
     DestroySoundPools();

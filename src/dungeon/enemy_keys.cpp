@@ -3,6 +3,7 @@
 
 #include "characters/char_state.h"
 #include "characters/enemy_spawn.h"
+#include "characters/mg_table.h"
 #include "core/random.h"
 #include "dungeon/floor_file.h"
 #include "dungeon/session.h"

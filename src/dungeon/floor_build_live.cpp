@@ -5,6 +5,7 @@
 
 #include "characters/char_state.h"
 #include "characters/enemy_spawn.h"
+#include "characters/mg_table.h"
 #include "core/game_state.h"
 #include "core/random.h"
 #include "dungeon/dungeon_info.h"
@@ -156,6 +157,7 @@ void LiveFloor(DungeonSession& session, MAP& map, LOADDRAWER* view) {
     }
     ClearMapEffects(&session, GameFloor > 1);
     ClearTextEffects(&session);
+    RemoveAllMgs(&session);
     session.ResetCharacters(true);
     char id[16];
     FloorId(map, id);

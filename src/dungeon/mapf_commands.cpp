@@ -4,6 +4,7 @@
 #include "dungeon/map.h"
 
 #include "characters/enemy_spawn.h"
+#include "characters/mg_table.h"
 #include "core/random.h"
 #include "dungeon/floor_build.h"
 #include "dungeon/floor_search.h"

@@ -1,6 +1,7 @@
 #include "dungeon/session.h"
 
 #include "characters/char_state.h"
+#include "characters/mg_table.h"
 #include "characters/player_stats.h"
 #include "core/bgm.h"
 #include "core/game_state.h"
@@ -87,6 +88,7 @@ void DungeonSession::ResetFloorState() {
     ClearMapEffects(this, false);
     ClearTextEffects(this);
     ResetEnemyState(this);
+    ClearMgTable(this);
     RecalcPlayerStats(PlayerStatBlock, this, true);
     darkness = 0;
     ApplyDarknessLevel(0);

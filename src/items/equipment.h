@@ -18,3 +18,7 @@ extern ItemHandle RingSlots[kRingSlotCount];
 // objects: (uses - 1) × 8 + gear slot (0 … 2), -1 empty.
 constexpr int kQuickUseLogSize = 16;
 extern int8_t QuickUseLog[kQuickUseLogSize];
+// Pays one entry: its uses come off its gear slot (an item used up leaves
+// the slot, -1); an entry naming no gear slot is cleared unpaid. The entry
+// becomes -1.
+void PayQuickUseEntry(int8_t& entry);

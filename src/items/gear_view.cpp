@@ -5,26 +5,28 @@
 #include "dungeon/session.h"
 #include "event/message_window.h"
 #include "items/equipment.h"
+
+static_assert(kGearSlotCountForView == kGearSlotCount);
 #include "town/ring_carry_list.h"
 
 #include <algorithm>
 #include <iterator>
 
-namespace {
 // Quick-use entries: (uses - 1) × 8 + gear slot; only 0 … 127 with a slot of
 // 0 … 2 name a use. Anything else is cleared without charging.
-bool ChargesAGearSlot(int8_t entry) { return entry >= 0 && entry % 8 < kGearSlotCount; }
+void PayQuickUseEntry(int8_t& entry) {
+    if (entry >= 0 && entry % 8 < kGearSlotCount) {
+        ItemHandle& slot = GearSlots[entry % 8];
+        if (ConsumeItemCharges(&slot, entry / 8 + 1)) slot = -1;
+    }
+    entry = -1;
+}
 
+namespace {
 // Charges the uses the gear ring made since the view was last prepared. An
 // item used up whole leaves its gear slot.
 void ChargeQuickUses() {
-    for (int8_t& entry : QuickUseLog) {
-        if (ChargesAGearSlot(entry)) {
-            ItemHandle& slot = GearSlots[entry % 8];
-            if (ConsumeItemCharges(&slot, entry / 8 + 1)) slot = -1;
-        }
-        entry = -1;
-    }
+    for (int8_t& entry : QuickUseLog) PayQuickUseEntry(entry);
 }
 
 // Puts the spent gear items into the bag in place of the copies they were.
@@ -88,10 +90,32 @@ void GearView::Build() {
     }
 }
 
+void GearView::GearViewMerged() {
+    *this = GearView();
+    backgroundStyle = 1;
+    gearMerged = 1;
+    for (int i = 0; i < kGearSlotCount; ++i) {
+        slotMerged[i] = 0;
+        const ItemHandle h = GearSlots[i];
+        if (h == -1 || !bag) continue;
+        ItemSlot* stack = std::find_if(bag, bag + kBagSize, [h](const ItemSlot& s) {
+            return s.handle == h && s.count < kMaxStackCount;
+        });
+        if (stack == bag + kBagSize) {
+            stack = std::find_if(bag, bag + kBagSize, [](const ItemSlot& s) { return s.handle == -1; });
+            if (stack == bag + kBagSize) continue;
+            *stack = ItemSlot{h, 0};
+        }
+        ++stack->count;
+        slotMerged[i] = 1;
+    }
+}
+
 void GearView::UnmergeGear() {
     if (!gearMerged) return;
-    for (const ItemHandle h : GearSlots) {
-        if (h == -1) continue;
+    for (int i = 0; i < kGearSlotCount; ++i) {
+        const ItemHandle h = GearSlots[i];
+        if (h == -1 || !slotMerged[i]) continue;
         RemoveFromSlot(DungeonBag, kBagSize, FindPairByKey(DungeonBag, kBagSize, h), 1);
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 constexpr int kGearTabCount = 3;
+constexpr int kGearSlotCountForView = 3;  // the gear slots (items/equipment.h)
 constexpr int kGearPageLines = 12;
 constexpr int kGearScreenFirst = 20000;
 constexpr int kGearScreenLast = 20099;
@@ -21,6 +22,11 @@ constexpr int kGearScreenLast = 20099;
 struct GearView {
     // Empty tabs, both flags clear, showing the current bag.
     GearView();
+    // The view the bubble companion opens during play: empty tabs, the
+    // in-play style and the gear-merged flag set, the current bag, and each
+    // gear item put into the bag (onto a stack below 99, else into the first
+    // empty slot; neither leaves it out and unmarked).
+    void GearViewMerged();
 
     // Settles the gear ring's quick uses in the dungeon, chooses the ring
     // places, resets scroll, cursors and panels, clears the message window
@@ -48,6 +54,9 @@ struct GearView {
     ItemSlot* bag = nullptr;             // the bag shown (kBagSize entries)
     uint8_t backgroundStyle = 0;         // 0 the capture behind fades out; 1 it stays and dims
     uint8_t gearMerged = 0;              // the gear items were added to the bag for the view
+    // Per gear slot: whether its item went into the bag when merged; only
+    // these are taken out again.
+    uint8_t slotMerged[kGearSlotCountForView] = {1, 1, 1};
 };
 
 // Unmerges the gear and deletes the view.

@@ -1,6 +1,7 @@
 #include "core/angle.h"
 
 #include "characters/char_state.h"
+#include "support/test_character.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(Angle, PolarOffsetsAndRange) {
 }
 
 namespace {
-class Mover : public CharState {
+class Mover : public TestCharacter {
 public:
     double vx = 0, vy = 0;
     bool GetVelocity(double& dx, double& dy) const override {
@@ -116,7 +117,7 @@ public:
 }  // namespace
 
 TEST(Angle, LeadAimMeetsAMovingTarget) {
-    CharState shooter;
+    TestCharacter shooter;
     shooter.facing = 0.3;
     EXPECT_DOUBLE_EQ(AimAngleWithLead(shooter, nullptr, 1.0), 0.3);
     Mover target;

@@ -4,6 +4,7 @@
 #include "characters/player_stats.h"
 #include "dungeon/cell_lists.h"
 #include "dungeon/floor_cells.h"
+#include "support/test_character.h"
 
 #include <cmath>
 #include <vector>
@@ -11,7 +12,7 @@
 using namespace testing_dungeon;
 
 namespace {
-class Dummy : public CharState {
+class Dummy : public TestCharacter {
 public:
     const CharState* forgotten = nullptr;
     void ForgetCharacter(DungeonSession* s, const CharState* removed) override {

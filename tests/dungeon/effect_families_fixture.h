@@ -14,6 +14,7 @@
 #include "kit/draw_target.h"
 #include "kit/frame.h"
 #include "kit/testing.h"
+#include "support/test_character.h"
 #include "town/options.h"
 #include "town/system_menu.h"
 
@@ -79,7 +80,7 @@ protected:
     }
     // A stand-in character in slot `index` (0 makes it the heroine).
     CharState& Character(int index) {
-        CharState* c = index == 0 ? new Player : new CharState;
+        CharState* c = index == 0 ? static_cast<CharState*>(new Player) : new TestCharacter;
         c->id = index;
         c->x = kCentre;
         c->y = kCentre;

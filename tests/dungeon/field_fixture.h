@@ -24,6 +24,7 @@
 #include "kit/frame.h"
 #include "kit/testing.h"
 #include "support/headless.h"
+#include "support/test_character.h"
 #include "town/options.h"
 #include "town/system_menu.h"
 
@@ -57,7 +58,7 @@ inline const char* const kFixtureRows[kFloorH] = {
 
 // A character that marks each of its three drawing calls in the log with a
 // dot of its own colour.
-class MarkedCharacter : public CharState {
+class MarkedCharacter : public TestCharacter {
 public:
     explicit MarkedCharacter(int mark) : mark_(mark) {}
     void DrawShadow(DungeonSession*) override { DrawDot(0, 0, PackColor(1, 0, mark_)); }

@@ -64,7 +64,7 @@ protected:
         S().characters[10] = nullptr;
         FieldTest::TearDown();
     }
-    CharState boss_;
+    TestCharacter boss_;
 };
 
 TEST_F(FieldIndicatorsTest, SwitchCounterShowsTheCountWithItsIcon) {

@@ -9,6 +9,7 @@
 #include "items/item_table.h"
 #include "kit/folders.h"
 #include "kit/graph.h"
+#include "support/test_character.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -186,7 +187,7 @@ TEST_F(FloorKeysTest, EnemyRowsAreHeldToTheirLimits) {
 
 TEST_F(FloorKeysTest, ResetEmptiesTheRowsAndRemovesTheEnemies) {
     for (int slot : {10, 150, 299}) {
-        S().characters[slot] = new CharState;
+        S().characters[slot] = new TestCharacter;
         S().characters[slot]->id = slot;
     }
     S().floorEnemies[4] = {100, 5, 2, 3};

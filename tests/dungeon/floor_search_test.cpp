@@ -3,6 +3,7 @@
 #include "characters/char_state.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/floor_search.h"
+#include "support/test_character.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ protected:
 };
 
 // A plain enemy for the table and the lists.
-class Dummy : public CharState {};
+class Dummy : public TestCharacter {};
 }  // namespace
 
 TEST_F(FloorSearchTest, LinesBetweenNeighbours) {
