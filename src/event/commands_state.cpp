@@ -18,7 +18,7 @@
 #include "script/text_tests.h"
 #include "town/options.h"
 #include "town/play_records.h"
-#include "town/recipes.h"
+#include "town/known_recipes.h"
 #include "town/save_slots.h"
 #include "town/store_file.h"
 #include "town/wmap_requests.h"
