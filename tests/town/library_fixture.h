@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -47,6 +48,14 @@ protected:
         WriteTitled("two", "Second");
         WriteTitled("three", "Third", 3);
         WriteCatalogue("CATEG A 'A one' 'A two'\n1 one\n2 two\nCATEG B 'B one' 'B two'\n3 three\n");
+    }
+    // gamedata's catalogue and books.
+    void CopySampleBooks() const {
+        const std::filesystem::path data(GAMEDATA_DIR "/data");
+        folder_.Write("data/library.ddb", TempGameFolder::Read((data / "library.ddb").string()));
+        for (const auto& entry : std::filesystem::directory_iterator(data / "book")) {
+            folder_.Write("data/book/" + entry.path().filename().string(), TempGameFolder::Read(entry.path().string()));
+        }
     }
     std::string ReadBooksFile() const { return TempGameFolder::Read((folder_.path() / "savedata/library.sdd").string()); }
     void WriteReadBooks(const std::string& bytes) const { folder_.Write("savedata/library.sdd", bytes); }
