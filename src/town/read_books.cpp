@@ -45,7 +45,10 @@ void ReadReadBooksFile(LibraryCatalogue& catalogue) {
 bool WriteReadBooksFile(const LibraryCatalogue& catalogue) {
     std::vector<unsigned char> bytes;
     bytes.reserve(2 * (catalogue.readFileIds.size() + static_cast<size_t>(catalogue.bookCount)));
-    for (const uint16_t id : catalogue.readFileIds) PutId(bytes, id);
+    for (const uint16_t id : catalogue.readFileIds) {
+        // 65280 (the pair 255 255) has no pair of its own: no book has it.
+        if (id <= kLibraryMaxId) PutId(bytes, id);
+    }
     std::vector<int> added;
     for (int i = 0; i < catalogue.bookCount; ++i) {
         const LibraryBook& book = catalogue.books[i];

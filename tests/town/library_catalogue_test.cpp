@@ -174,6 +174,17 @@ TEST_F(CatalogueTest, WritingKeepsTheIdsOfTheFileFirst) {
     EXPECT_EQ(ReadBooksFile(), std::string("\x01\x2d\x00\x05\x00\x02\x00\x01\x00\x03", 10));
 }
 
+TEST_F(CatalogueTest, TheOnePairWithoutAnIdIsNotWrittenBack) {
+    WriteTitled("one", "T");
+    WriteCatalogue("CATEG A x y\n1 one\n");
+    WriteReadBooks(std::string("\xff\xff\x00\x02\x01\xff", 6));  // 65280, 2 and 510
+    auto c = Read();
+    ReadReadBooksFile(*c);
+    EXPECT_EQ(c->readFileIds, (std::vector<uint16_t>{65280, 2, 510}));
+    ASSERT_TRUE(WriteReadBooksFile(*c));
+    EXPECT_EQ(ReadBooksFile(), std::string("\x00\x02\x02\x00", 4));
+}
+
 TEST_F(CatalogueTest, AStoppedWriteLeavesThePreviousFile) {
     WriteTitled("one", "T");
     WriteCatalogue("CATEG A x y\n1 one\n");
