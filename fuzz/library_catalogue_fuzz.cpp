@@ -1,8 +1,8 @@
 // Fuzzes the library's catalogue: the input is "data/library.ddb"; every book
 // path answers with a one-line book, every picture is a small PNG. The
-// catalogue is read with the global variables answering its conditions, then
-// the library runs its screens over it for a few frames (the shelf drawn with
-// its labels). Nothing may crash or trip a sanitizer, and the tables stay
+// catalogue is read with the global variables answering its conditions, as
+// the library does when it is entered, then the library runs its screens over
+// it for a few frames (the shelf drawn with its labels). Nothing may crash or trip a sanitizer, and the tables stay
 // within their bounds.
 #include "core/game_state.h"
 #include "core/input_state.h"
@@ -13,13 +13,13 @@
 #include "script/macro_table.h"
 #include "support/headless_kit.h"
 #include "support/memory_files.h"
+#include "town/book_reader.h"
 #include "town/library.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,16 +97,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Macros = MacroTable{};
     std::memset(GFB, 0, sizeof GFB);
     ResetInputState(GameInput);
+    // One library for the process (making one blurs a whole backdrop); each
+    // run enters it anew, which reads the catalogue again.
+    static Library* library = new Library;
+    DeleteBookReader(library->reader);
+    library->reader = nullptr;
+    library->menuFrame = -1;
     GameFloor = kLibraryCode;
-    {
-        auto library = std::make_unique<Library>();
-        for (int frame = 0; frame < 12 && GameFloor >= kLibraryCode; ++frame) {
-            GameInput.ButtonsPrevious = GameInput.ButtonsNow;
-            GameInput.ButtonsNow = kKeys[(frame + (size > 0 ? data[0] : 0)) & 7];
-            library->Update();
-            Check(*library);
-            if (frame % 4 == 3) library->Draw();
-        }
+    for (int frame = 0; frame < 12 && GameFloor >= kLibraryCode; ++frame) {
+        GameInput.ButtonsPrevious = GameInput.ButtonsNow;
+        GameInput.ButtonsNow = kKeys[(frame + (size > 0 ? data[0] : 0)) & 7];
+        library->Update();
+        Check(*library);
+        if (frame == 5 || frame == 11) library->Draw();
     }
     GameFloor = 0;
     for (MemoryStream* s : g_open) {
