@@ -106,7 +106,7 @@ public:
     int bookGraphs[3] = {-1, -1, -1};
 
 private:
-    // Each false when the frame ends at once.
+    // False when the library closed and the frame ends at once.
     bool UpdateMenu(bool begin);
     void UpdateShelf(bool begin);
     void UpdateReading(bool begin);
