@@ -15,18 +15,17 @@
 #include "event/message_window.h"
 #include "files/file_table.h"
 #include "files/stream.h"
-#include "kit/file_source.h"
 #include "kit/input.h"
 #include "kit/system.h"
 #include "kit/testing.h"
 #include "script/macro_table.h"
+#include "support/headless_kit.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <strings.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,15 +34,6 @@ namespace {
 constexpr size_t kHeader = 16;
 constexpr int kFrames = 300;
 constexpr int kTotalLines = 3000;
-
-// A 16 × 16 PNG served for every picture path.
-const uint8_t kPicture[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
-    0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x91, 0x68,
-    0x36, 0x00, 0x00, 0x00, 0x16, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0x38, 0x51, 0x61, 0x43,
-    0x12, 0x62, 0x18, 0xD5, 0x30, 0xAA, 0x61, 0xF8, 0x6A, 0x00, 0x00, 0x91, 0x2A, 0x7C, 0x10, 0xCB,
-    0x3E, 0xF5, 0xEA, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82
-};
 
 std::string g_parts[3];
 std::vector<MemoryStream*> g_open;  // handle h is g_open[h - 1]
@@ -95,16 +85,7 @@ void SetUpOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (StartKit() != 0) std::abort();
-    kit::testing::UseVirtualClock(true);
-    kit::testing::UseScriptedInput(true);
-    kit::SetFileSource([](const char* path, std::vector<uint8_t>& out) {
-        if (!path || strncasecmp(path, "graphic", 7) != 0) return false;
-        out.assign(std::begin(kPicture), std::end(kPicture));
-        return true;
-    });
+    fuzzing::StartHeadlessKitOnce();
     kit::testing::SetMessagePumpHook([](int n) { kit::testing::SetKey(KEY_Z, n % 2 == 0); });
     MakeStandardColours();
     InitSystemState();

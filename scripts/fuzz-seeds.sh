@@ -37,6 +37,14 @@ seed startup_files_fuzz "$data/KT.txt" "$data"/wmap/*.wmn "$root/gamedata/watch.
 printf 'F0P1S0' >"$seeds/startup_files_fuzz/default.dat"
 printf 'A1B2C3D4E5F1P2S7X9' >"$seeds/startup_files_fuzz/long.dat"
 
+# Books, the library's catalogue and read-books files.
+seed book_fuzz "$data"/book/*.dbk "$fixtures"/books/*.dbk.utf8
+seed library_catalogue_fuzz "$data/library.ddb" "$fixtures/books/library.ddb.utf8"
+mkdir -p "$seeds/read_books_fuzz"
+printf '\x00\x01\x01\x02' >"$seeds/read_books_fuzz/pairs"
+printf '\x00\x03\x01' >"$seeds/read_books_fuzz/odd"
+printf '\xff\xff\x00\x02\x01\xff' >"$seeds/read_books_fuzz/high"
+
 # Message lines: every code letter, waits, sizes, marks, full-width spaces and
 # lone lead bytes.
 mkdir -p "$seeds/message_window_fuzz"

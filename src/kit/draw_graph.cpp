@@ -154,6 +154,13 @@ int DrawGraphQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     const Point2 first[3] = {tl, tr, bl}, firstTex[3] = {{0, 0}, {w, 0}, {0, h}};
     const Point2 second[3] = {tr, br, bl}, secondTex[3] = {{w, 0}, {w, h}, {0, h}};
     kit::TexMap map;
+    if (x1 + x3 == x2 + x4 && y1 + y3 == y2 + y4) {
+        // A parallelogram (the strips of a turning page are) has one map for
+        // both halves: one pass over its rows covers the same pixels.
+        const Point2 corners[4] = {tl, tr, br, bl};
+        if (kit::SolveTexMap(first, firstTex, map)) kit::DrawMappedQuad(painter, src, corners, map);
+        return 0;
+    }
     if (kit::SolveTexMap(first, firstTex, map)) kit::DrawMappedTriangle(painter, src, tl, tr, bl, map);
     if (kit::SolveTexMap(second, secondTex, map)) kit::DrawMappedTriangle(painter, src, tr, br, bl, map);
     return 0;

@@ -6,6 +6,7 @@
 #include "event/message_window.h"
 #include "items/gear_view.h"
 #include "kit/graph.h"
+#include "town/library.h"
 
 #include <new>
 
@@ -19,11 +20,12 @@ void CaptureScreen() { GetDrawScreenGraph(0, 0, 640, 480, WorkScreen); }
 // The game's menus, one case each as they are built.
 std::unique_ptr<WmapSpecialMenu> MakeGameMenu(int code) {
     switch (code) {
+    case kLibraryCode:
+        return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) Library);
     case kWorkshopCode:
     case kMagicShopCode:
     case kStoreCode:
     case kDiaryCode:
-    case kLibraryCode:
     default:
         return nullptr;
     }

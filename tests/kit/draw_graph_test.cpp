@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 using drawtest::BackPixel;
@@ -126,6 +127,32 @@ TEST_F(GraphDrawTest, QuadOnTheRectangleEqualsThePlainDraw) {
         EXPECT_EQ(Snapshot(), plain) << mode;
     }
     DeleteGraphHandle(big);
+}
+
+TEST_F(GraphDrawTest, ShearedStripsBlendEachPixelOnce) {
+    // Strips of a turning page: parallelograms, leaning either way and
+    // mirrored, blended at half strength over black.
+    const int white = drawtest::MakeGraph(4, 4, std::vector<uint32_t>(16, 0xFFFFFFFFu), false);
+    const int strips[][8] = {{10, 10, 25, 4, 25, 40, 10, 46}, {60, 4, 45, 10, 45, 46, 60, 40},
+                             {70, 20, 71, 5, 71, 41, 70, 56}};
+    for (const auto& q : strips) {
+        drawtest::ResetDrawing();
+        SetBlendMode(1, 128);
+        DrawGraphQuad(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], white, 0);
+        int drawn = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                const uint32_t p = BackPixel(x, y) & 0xFF;
+                if (p == 0) continue;
+                ++drawn;
+                EXPECT_NEAR(static_cast<int>(p), 128, 1) << x << "," << y;
+            }
+        }
+        // The area of the parallelogram, give or take its edges.
+        const int area = std::abs((q[2] - q[0]) * (q[7] - q[1]) - (q[3] - q[1]) * (q[6] - q[0]));
+        EXPECT_NEAR(drawn, area, std::abs(q[2] - q[0]) + 36);
+    }
+    DeleteGraphHandle(white);
 }
 
 TEST_F(GraphDrawTest, BilinearOnlyWhenAsked) {
