@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,8 @@ struct HostileCase {
     const char* file;  // under the game folder
     const char* kind;
 };
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.file << " (" << c.kind << ")"; }
 
 class HostileStart : public HeadlessKitTest, public ::testing::WithParamInterface<HostileCase> {};
 

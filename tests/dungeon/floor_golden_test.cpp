@@ -46,6 +46,10 @@ bool UpdatingGolden() {
     return update && std::string(update) == "1";
 }
 
+void PrintTo(const GoldenFloor& f, std::ostream* os) {
+    *os << "area " << f.area << " floor " << f.floor << " seed " << f.seed;
+}
+
 class GoldenFloorTest : public FloorBuildTest, public ::testing::WithParamInterface<GoldenFloor> {
 protected:
     void Enter(const GoldenFloor& f) {

@@ -187,6 +187,8 @@ constexpr BadFloor kBadFloors[] = {
     {"HugeRect", "", "<START> 21\nSEEK 10 10\nRECT 21 999999999 1 0\n"},
 };
 
+void PrintTo(const BadFloor& f, std::ostream* os) { *os << f.name; }
+
 class BadFloorTest : public MapfScriptTest, public ::testing::WithParamInterface<BadFloor> {};
 
 TEST_P(BadFloorTest, CompletesWithAStartAndAnExit) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 #include <string>
 #include <tuple>
@@ -66,6 +68,10 @@ struct SlideCase {
     int state, frame, top;
 };
 
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << "state " << c.state << " frame " << c.frame << " top " << c.top;
+}
+
 class BookSlideTest : public BookDrawingTest, public ::testing::WithParamInterface<SlideCase> {};
 
 TEST_P(BookSlideTest, TopOfTheBook) {
@@ -125,6 +131,10 @@ struct ArrowCase {
     int spread;
     bool forward, backward;
 };
+
+void PrintTo(const ArrowCase& c, std::ostream* os) {
+    *os << "spread " << c.spread << (c.forward ? " forward" : "") << (c.backward ? " backward" : "");
+}
 
 class BookArrowTest : public BookDrawingTest, public ::testing::WithParamInterface<ArrowCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ struct TextCase {
     std::string body;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class BookTextTest : public BookLayoutTest, public ::testing::WithParamInterface<TextCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -102,6 +104,8 @@ struct CloseCase {
     uint32_t key;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
 class BookClosingTest : public BookReaderTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(BookClosingTest, ClosesAfterEighteenFrames) {
@@ -176,6 +180,16 @@ struct ColourCase {
     std::string text;
     int r, g, b;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    static const char kHex[] = "0123456789ABCDEF";
+    *os << '"';
+    for (const unsigned char b : c.text) {
+        if (b >= 0x20 && b < 0x7F) *os << static_cast<char>(b);
+        else *os << "\\x" << kHex[b >> 4] << kHex[b & 15];
+    }
+    *os << '"';
+}
 
 class TextColourTest : public BookTest, public ::testing::WithParamInterface<ColourCase> {};
 

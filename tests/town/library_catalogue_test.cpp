@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -71,6 +73,8 @@ struct SkipCase {
     std::string catalogue;
     std::vector<int> ids;
 };
+
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 
 class CatalogueLinesTest : public CatalogueTest, public ::testing::WithParamInterface<SkipCase> {};
 
