@@ -1,5 +1,6 @@
 #include "kit/graph.h"
 
+#include "kit/blend_simd.h"
 #include "kit/draw_target.h"
 #include "kit/frame.h"
 #include "kit/graph_store.h"
@@ -111,11 +112,17 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int) {
     const long long ox = static_cast<long long>(sx0) - x1, oy = static_cast<long long>(sy0) - y1;
     const long long w = std::min<long long>(sx1 - sx0, g->w - ox), h = std::min<long long>(sy1 - sy0, g->h - oy);
     if (w <= 0 || h <= 0) return 0;
+    // A graphic without alpha stays opaque whatever the target held: made so
+    // in the same pass, unless the graphic is the target itself.
+    const bool opaqueCopy = !g->hasAlpha && g->surface.get() != &target;
     for (long long r = 0; r < h; ++r) {
         const uint32_t* from = target.Row(static_cast<int>(sy0 + r)) + sx0;
         uint32_t* to = g->surface->Row(static_cast<int>(g->y + oy + r)) + g->x + ox;
+        if (opaqueCopy) {
+            kit::CopyRowOpaque(to, from, static_cast<int>(w), kit::BlendParams{});
+            continue;
+        }
         std::memmove(to, from, static_cast<size_t>(w) * 4);
-        // A graphic without alpha stays opaque whatever the target held.
         if (!g->hasAlpha)
             for (long long i = 0; i < w; ++i) to[i] |= 0xFF000000u;
     }
