@@ -195,9 +195,17 @@ public:
         rows_.clear();
     }
     ~RunJoiner() {
-        for (int y : rows_) {
-            const Run& r = pending_[static_cast<size_t>(y)];
-            p_.Span(r.x0, r.x1, y);
+        // The target's rows are fetched a few runs ahead: shapes touch rows
+        // far apart, and the screen does not stay in the nearer caches.
+        constexpr size_t kAhead = 6;
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (i + kAhead < rows_.size()) {
+                const int next = rows_[i + kAhead];
+                const Run& n = pending_[static_cast<size_t>(next)];
+                p_.Prefetch(n.x0, n.x1, next);
+            }
+            const Run& r = pending_[static_cast<size_t>(rows_[i])];
+            p_.Span(r.x0, r.x1, rows_[i]);
         }
     }
     RunJoiner(const RunJoiner&) = delete;
@@ -234,7 +242,8 @@ int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     ShapePainter p(colour);
     if (!p.Active()) return 0;
     const QuadCorners q{{x1, x2, x3, x4}, {y1, y2, y3, y4}};
-    FillQuad(p, q, [&](int y, int x0, int x1) { p.Span(x0, x1, y); });
+    RunJoiner joiner(p);
+    FillQuad(p, q, joiner);
     return 0;
 }
 
