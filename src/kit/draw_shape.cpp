@@ -190,8 +190,9 @@ void FillQuad(const ShapePainter& p, const QuadCorners& q, Runs&& runs) {
 // result in any order.
 class RunJoiner {
 public:
+    // The rows' slots are left empty by every joiner when it is done.
     explicit RunJoiner(const ShapePainter& p) : p_(p) {
-        pending_.assign(static_cast<size_t>(p.Height()), Run{});
+        if (pending_.size() < static_cast<size_t>(p.Height())) pending_.resize(static_cast<size_t>(p.Height()));
         rows_.clear();
     }
     ~RunJoiner() {
@@ -204,8 +205,9 @@ public:
                 const Run& n = pending_[static_cast<size_t>(next)];
                 p_.Prefetch(n.x0, n.x1, next);
             }
-            const Run& r = pending_[static_cast<size_t>(rows_[i])];
+            Run& r = pending_[static_cast<size_t>(rows_[i])];
             p_.Span(r.x0, r.x1, rows_[i]);
+            r = Run{};
         }
     }
     RunJoiner(const RunJoiner&) = delete;
