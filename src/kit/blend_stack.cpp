@@ -250,6 +250,28 @@ void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, i
     }
 }
 
+#if defined(KIT_STACK_X86) && defined(__SSE2__)
+__attribute__((target("avx2"))) int CopyRowOpaqueAvx2(uint32_t* dst, const uint32_t* src, int n) {
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        for (int j = 0; j < 32; j += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + j));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + j), _mm256_or_si256(s, opaque));
+        }
+    }
+    return i;
+}
+#endif
+
+int CopyRowOpaqueWide(uint32_t* dst, const uint32_t* src, int n) {
+#if defined(KIT_STACK_X86) && defined(__SSE2__)
+    if (HasAvx2()) return CopyRowOpaqueAvx2(dst, src, n);
+#endif
+    (void)dst, (void)src, (void)n;
+    return 0;
+}
+
 bool BlendRowStackAlphaCovering(uint32_t* dst, const StackPlace* places, int count, int x0, int x1, int strength256) {
 #if defined(KIT_STACK_X86) && defined(__SSE2__)
     if (!HasAvx512()) return false;

@@ -140,6 +140,37 @@ int FillGraphColor(int handle, int r, int g, int b) {
     return 0;
 }
 
+int MoveScreenPicture(int from, int to) {
+    GraphImage* a = FindGraph(from);
+    GraphImage* b = FindGraph(to);
+    if (!a || !b || !a->drawable || !b->drawable || a->w != b->w || a->h != b->h) return -1;
+    if (from == to) return 0;
+    // A screen that is all of its pixels, which nothing else shares.
+    auto whole = [](const GraphImage* g) {
+        return g->x == 0 && g->y == 0 && g->w == g->surface->width && g->h == g->surface->height &&
+               g->surface.use_count() == 1;
+    };
+    if (whole(a) && whole(b) && (b->hasAlpha || !a->hasAlpha)) {
+        std::swap(a->surface, b->surface);
+    } else {
+        for (int r = 0; r < a->h; ++r) {
+            const uint32_t* row = a->surface->Row(a->y + r) + a->x;
+            uint32_t* out = b->surface->Row(b->y + r) + b->x;
+            if (b->hasAlpha) {
+                std::memmove(out, row, static_cast<size_t>(a->w) * 4);
+            } else {
+                for (int i = 0; i < a->w; ++i) out[i] = row[i] | 0xFF000000u;
+            }
+        }
+    }
+    const uint32_t clear = a->hasAlpha ? 0u : 0xFF000000u;
+    for (int r = 0; r < a->h; ++r) {
+        uint32_t* row = a->surface->Row(a->y + r) + a->x;
+        std::fill(row, row + a->w, clear);
+    }
+    return 0;
+}
+
 int PlayGraphMovie(int handle, int, int) {
     (void)handle;
     return -1;
