@@ -29,6 +29,9 @@ fi
 seed script_text_fuzz "$fixtures"/script/* "$data/KT.txt" "$data/item.ddb"
 seed script_reader_fuzz "$fixtures"/script/* "$data/KT.txt" "$data/item.ddb" "$data/bgm.ddb"
 seed item_table_fuzz "$data/item.ddb" "$fixtures/items/item.ddb.utf8" "$fixtures/script/control.txt"
+seed recipe_file_fuzz "$data/recipe.ddb" "$fixtures/town/recipe.ddb.utf8"
+mkdir -p "$seeds/config_file_fuzz"
+cp "$fixtures"/town/*.cfg "$seeds/config_file_fuzz/" 2>/dev/null || true
 seed bgm_list_fuzz "$data/bgm.ddb" "$fixtures/core/bgm.ddb.utf8"
 seed startup_files_fuzz "$data/KT.txt" "$data"/wmap/*.wmn "$root/gamedata/watch.txt"
 printf 'F0P1S0' >"$seeds/startup_files_fuzz/default.dat"

@@ -34,6 +34,13 @@ public:
     virtual bool IsAlive() const { return hp > 0 && state > -240; }
     // Drops every reference to `removed`, which is about to be deleted.
     virtual void ForgetCharacter(DungeonSession* session, const CharState* removed);
+    // The field draws every character in three calls: its shadow with the
+    // floor marks, its body within its half-cell row, and its overlay after
+    // the whole field. The kinds of character draw themselves; the base draws
+    // nothing.
+    virtual void DrawShadow(DungeonSession*) {}
+    virtual void Draw(DungeonSession*, int) {}
+    virtual void DrawOverlay(DungeonSession*) {}
 
     int id = 0;                          // index in the session's character table
     const CharStateDB* stats = nullptr;  // the stats block; not owned
@@ -71,8 +78,17 @@ public:
     // own; the tutorial and the action hints hold back from -250 and below.
     int ActionState = 0;
     // 1000 + the code of the action cell next to her (switches, chests,
-    // exits, room effects, shops, warps); 0 when there is none.
+    // exits, room effects, shops, warps); 0 or 1000 when there is none.
     int ActionTarget = 0;
+    // The cell of that object.
+    int useCellX = 0;
+    int useCellY = 0;
+    // Her current action (0 none); a warp or a used object ends it.
+    int actionCode = 0;
+    // 0 … 255.
+    int opacity = 255;
+    // Frames her body still flashes.
+    int flashTimer = 0;
     // Frames of her current pose; -1 lets an event's state take over.
     int PoseTimer = 0;
     // 0 alive; 1 after her first defeat, 2 after a further one.

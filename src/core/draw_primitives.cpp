@@ -67,9 +67,13 @@ public:
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    // As FillQuad.
+    // As FillQuad. The quads gathered so far are drawn first when this one
+    // is refused, so the pieces reach the kit in their order.
     bool Fill(Point a, Point b, Point c, Point d) {
-        if (!CornersApart(a, b, c, d)) return false;
+        if (!CornersApart(a, b, c, d)) {
+            Flush();
+            return false;
+        }
         if (count_ == quads_.size()) Flush();
         quads_[count_++] = {{a.x, b.x, c.x, d.x}, {a.y, b.y, c.y, d.y}};
         return true;
@@ -77,6 +81,7 @@ public:
 
 private:
     void Flush() {
+        if (count_ == 0) return;
         DrawQuadShapes(std::span(quads_.data(), count_), colour_);
         count_ = 0;
     }

@@ -2,6 +2,7 @@
 
 #include "core/sound_objects.h"
 
+#include <cstring>
 #include <iterator>
 
 constexpr SoundEffectRun kSoundEffectRuns[] = {
@@ -43,3 +44,13 @@ constexpr int CountEntries() {
 }
 static_assert(CountEntries() == kSoundEffectPoolSize, "every pool entry has a file");
 }  // namespace
+
+int FindSoundEffectIndex(const char* name) {
+    if (!name) return -1;
+    int index = 0;
+    for (int r = 0; r < kSoundEffectRunCount; ++r) {
+        if (std::strcmp(kSoundEffectRuns[r].name, name) == 0) return index;
+        index += kSoundEffectRuns[r].copies;
+    }
+    return -1;
+}

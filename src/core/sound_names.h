@@ -10,6 +10,10 @@ struct SoundEffectRun {
 extern const SoundEffectRun kSoundEffectRuns[];  // 157 entries in all
 extern const int kSoundEffectRunCount;
 
+// The pool index of the first entry of the run with that file name, -1 for
+// none. Callers look a name up once and keep the index.
+int FindSoundEffectIndex(const char* name);
+
 // The pool's blocks: system, status and magic sounds (loaded at every title
 // start and kept through play, entry 86 "mg_deathact" with them); weapon
 // sounds (with the effect pictures); play sounds (at the play scene's start,

@@ -37,7 +37,8 @@ constexpr int kSoundObjectTableSize = 110;
 
 // Pool indexes that other code names.
 enum : int {
-    kSeSysEnter = 1, kSeSysSelect = 2, kSeSysCancel = 3, kSeSysBoo = 5, kSeItemGear = 7, kSeGettingCoin = 9
+    kSeWorpend = 0, kSeSysEnter = 1, kSeSysSelect = 2, kSeSysCancel = 3, kSeSysBoo = 5, kSeItemGear = 7,
+    kSeGettingCoin = 9, kSeVoNya = 12
 };
 
 extern StSound SoundEffectPool[kSoundEffectPoolSize];

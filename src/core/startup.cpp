@@ -27,6 +27,7 @@
 #include "script/eval.h"
 #include "town/options.h"
 #include "town/play_records.h"
+#include "town/recipes.h"
 
 #include <clocale>
 #include <cstdio>
@@ -144,6 +145,7 @@ int GameMain() {
         EvalListenerSlots[3] = nullptr;
         return 1;
     }
+    LoadRecipeTable();
     SeedRandom();
     LoadNextDungeonTables();
     RunSceneLoop();

@@ -34,30 +34,6 @@ int IntValue(int token = 1) { return EvalInt(ScriptTokens[token]); }
 double NumberValue(int token = 1) { return EvalDouble(ScriptTokens[token]); }
 bool Flag() { return IntValue() != 0; }
 
-void LoadTileSet(const char* name, LOADDRAWER* view) {
-    SetGraphTextureSplit(0);
-    for (int i = 0; i < kMapChipCount; ++i) {
-        DeleteGraphEntry(MapChipImages[i]);
-        MapChipIsPng[i] = 0;
-    }
-    CopyShiftJisBounded(MapChipName, sizeof MapChipName, name);
-    for (int i = 0; i < kMapChipCount; ++i) {
-        char piece[64], path[80];
-        std::snprintf(piece, sizeof piece, "M_piece\\%s\\%04d", MapChipName, i);
-        if (MakeGraphicPath(path, sizeof path, piece)) {
-            MapChipImages[i] = LoadGraphFile(path);
-            MapChipIsPng[i] = IsPngFile(piece) ? 1 : 0;
-        }
-        StepLoadView(view);
-    }
-    // Image 7 gives the tile size; without it the previous size stays.
-    int w = 0, h = 0;
-    if (MapChipImages[7] != -1 && QueryGraphSize(MapChipImages[7], &w, &h) == 0) {
-        MapTileHalfWidth = w / 2;
-        MapTileHeight = h - 19;
-    }
-    SetGraphTextureSplit(1);
-}
 
 void LoadFootsteps(int n, LOADDRAWER* view) {
     for (int i = 0; i < 4; ++i) {
@@ -150,6 +126,31 @@ bool SectionLine(DungeonSession& session, int section, LOADDRAWER* view) {
 
 }  // namespace
 
+void LoadMapChipSet(const char* name, LOADDRAWER* view) {
+    SetGraphTextureSplit(0);
+    for (int i = 0; i < kMapChipCount; ++i) {
+        DeleteGraphEntry(MapChipImages[i]);
+        MapChipIsPng[i] = 0;
+    }
+    CopyShiftJisBounded(MapChipName, sizeof MapChipName, name);
+    for (int i = 0; i < kMapChipCount; ++i) {
+        char piece[64], path[80];
+        std::snprintf(piece, sizeof piece, "M_piece\\%s\\%04d", MapChipName, i);
+        if (MakeGraphicPath(path, sizeof path, piece)) {
+            MapChipImages[i] = LoadGraphFile(path);
+            MapChipIsPng[i] = IsPngFile(piece) ? 1 : 0;
+        }
+        StepLoadView(view);
+    }
+    // Image 7 gives the tile size; without it the previous size stays.
+    int w = 0, h = 0;
+    if (MapChipImages[7] != -1 && QueryGraphSize(MapChipImages[7], &w, &h) == 0) {
+        MapTileHalfWidth = w / 2;
+        MapTileHeight = h - 19;
+    }
+    SetGraphTextureSplit(1);
+}
+
 void ReadFloorKeys(DungeonSession& session, const char* name, LOADDRAWER* view) {
     MapVariableScope answering(session.map);
     ReadFloorFile(name, [&](const char* line, ScriptReader& reader, int& section) {
@@ -168,7 +169,7 @@ void ApplyFloorKey(DungeonSession& session, const char*, ScriptReader&, int& sec
     else if (Key("BGM")) {
         LoadBgm(Bgm, ScriptTokens[1], false);
         session.bgmPending = 1;
-    } else if (Key("mapchip")) LoadTileSet(ScriptTokens[1], view);
+    } else if (Key("mapchip")) LoadMapChipSet(ScriptTokens[1], view);
     else if (Key("itembox_material_rare_max"))
         session.itembox_material_rare_max = static_cast<uint8_t>(std::clamp(IntValue(), 0, maxRank));
     else if (Key("itembox_ring_rare_max"))

@@ -15,6 +15,11 @@ extern char MapChipName[32];
 extern int MapTileHalfWidth;
 extern int MapTileHeight;
 
+// Loads the tile set "graphic\M_piece\<name>\0000" … "0010" into
+// MapChipImages (MapChipIsPng telling which are PNG) and takes the tile size
+// from image 7.
+void LoadMapChipSet(const char* name, LOADDRAWER* view);
+
 void ReadFloorKeys(DungeonSession& session, const char* name, LOADDRAWER* view);
 // One statement (in ScriptTokens) of pass 2.
 void ApplyFloorKey(DungeonSession& session, const char* line, ScriptReader& reader, int& section, LOADDRAWER* view);

@@ -33,6 +33,7 @@ int scriptNesting = 0;
 // others would otherwise multiply at every level.
 constexpr int kModuleBudget = 64;
 int modulesRun = 0;
+int modulesRunning = 0;  // modules whose lines are being run
 
 const char* Token(int i) { return ScriptTokens[i]; }
 bool Given(int i) { return ScriptTokens[i][0] != '\0'; }
@@ -142,7 +143,7 @@ bool MAP::RunFreeMapfCommand(DungeonSession* session, LOADDRAWER* view, ScriptRe
     }
     if (Key("MODULE")) {
         if (scriptNesting >= kMaxScriptNesting) return true;
-        if (&reader == &mapf) modulesRun = 0;  // an outermost MODULE line
+        if (modulesRunning == 0) modulesRun = 0;  // an outermost MODULE line
         if (modulesRun >= kModuleBudget) return true;
         ++modulesRun;
         char name[kScriptTokenSize];
@@ -152,8 +153,10 @@ bool MAP::RunFreeMapfCommand(DungeonSession* session, LOADDRAWER* view, ScriptRe
         const auto saved = std::make_unique<MacroTable>(Macros);
         SetModuleArguments();
         ++scriptNesting;
+        ++modulesRunning;
         while (RunMapfLine(session, view, &module) != -1) {
         }
+        --modulesRunning;
         --scriptNesting;
         Macros = *saved;
         return true;

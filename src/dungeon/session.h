@@ -7,6 +7,7 @@
 #pragma once
 
 #include "characters/enemy_db.h"
+#include "characters/mg_record.h"
 #include "dungeon/map.h"
 #include "dungeon/map_effects.h"
 #include "items/item_lists.h"
@@ -137,6 +138,7 @@ public:
     uint8_t sroomcircle_stup = 1;
     BossTable bossTable;
 
+    MgRecord mgs[kMgCount];
     MapEffect mapEffects[kMapEffectCount];
     MapEffectRowLists mapEffectRows;
     int mapEffectCursors[4] = {-1, 99, 199, 299};  // the slot last taken per group

@@ -16,9 +16,10 @@
 #include "script/eval.h"
 #include "script/script_tokens.h"
 #include "script/text_tests.h"
+#include "town/config_file.h"
+#include "town/known_recipes.h"
 #include "town/options.h"
 #include "town/play_records.h"
-#include "town/recipes.h"
 #include "town/save_slots.h"
 #include "town/store_file.h"
 #include "town/wmap_requests.h"
@@ -134,10 +135,13 @@ int16_t CmdTakeoutItemStore(EventSystem&, ScriptReader&) {
 }
 
 int16_t CmdChangeGameRank(EventSystem&, ScriptReader&) {
+    // The settings alone: the running event's message stays as it is.
     OptionsMenu options;
-    InitOptionsMenu(options, false);
+    LoadOptionsFromFile(options);
     SetGameRankOption(options, LeadingInt(Token(1)));
-    WriteConfigFile(options);
+    if (const int result = WriteConfigFile(options); result != 0) {
+        std::fprintf(stderr, "CHANGE_GAMERANK: the options file was not written (%d)\n", result);
+    }
     return 0;
 }
 

@@ -15,14 +15,41 @@ AtomicWriteFaultHook& Hook() {
     static AtomicWriteFaultHook hook;
     return hook;
 }
+AtomicWriteFaultPlan& Plan() {
+    static AtomicWriteFaultPlan plan;
+    return plan;
+}
 
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
+AtomicWriteFaultPlan CurrentPlan() {
+    std::lock_guard<std::mutex> lock(HookLock);
+    return Plan();
+}
+
+// Ends the process here when the plan says so (crash tests).
+void ExitBefore(const AtomicWriteFaultPlan& plan, AtomicWriteStep step) {
+    if (plan.exitBefore == step) ::_exit(0);
+}
+
+bool WriteBlock(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         data += n;
         size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size, const AtomicWriteFaultPlan& plan) {
+    if (plan.fail == AtomicWriteStep::kWrite) return false;
+    int blocks = 0;
+    while (size > 0) {
+        const size_t n = size < kAtomicWriteBlock ? size : kAtomicWriteBlock;
+        if (!WriteBlock(fd, data, n)) return false;
+        data += n;
+        size -= n;
+        if (n == kAtomicWriteBlock && ++blocks == plan.exitAfterBlocks) ::_exit(0);
     }
     return true;
 }
@@ -38,15 +65,27 @@ void SyncFolderOf(const std::string& path) {
 }
 }  // namespace
 
-bool WriteHostFileAtomically(const std::string& hostPath, const void* data, size_t size) {
+bool WriteHostFileAtomically(const std::string& hostPath, const void* data, size_t size, AtomicWriteStep* failedAt) {
+    AtomicWriteStep ignored;
+    AtomicWriteStep& step = failedAt ? *failedAt : ignored;
+    step = AtomicWriteStep::kCreate;
     if (hostPath.empty() || (size > 0 && !data)) return false;
+    const AtomicWriteFaultPlan plan = CurrentPlan();
     const std::string temporary = hostPath + ".tmp";
+    ExitBefore(plan, AtomicWriteStep::kCreate);
+    if (plan.fail == AtomicWriteStep::kCreate) return false;
     // A temporary file left by an earlier, stopped write is simply replaced;
     // a link placed under its name is not followed.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size);
-    ok = ok && ::fsync(fd) == 0;
+    step = AtomicWriteStep::kWrite;
+    ExitBefore(plan, AtomicWriteStep::kWrite);
+    bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size, plan);
+    if (ok) {
+        step = AtomicWriteStep::kSync;
+        ExitBefore(plan, AtomicWriteStep::kSync);
+        ok = plan.fail != AtomicWriteStep::kSync && ::fsync(fd) == 0;
+    }
     ok = ::close(fd) == 0 && ok;
     if (ok) {
         AtomicWriteFaultHook hook;
@@ -54,20 +93,33 @@ bool WriteHostFileAtomically(const std::string& hostPath, const void* data, size
             std::lock_guard<std::mutex> lock(HookLock);
             hook = Hook();
         }
+        step = AtomicWriteStep::kRename;
         if (hook && !hook(temporary)) return false;
-        ok = std::rename(temporary.c_str(), hostPath.c_str()) == 0;
+        ExitBefore(plan, AtomicWriteStep::kRename);
+        ok = plan.fail != AtomicWriteStep::kRename && std::rename(temporary.c_str(), hostPath.c_str()) == 0;
     }
     if (!ok) {
         std::remove(temporary.c_str());
         return false;
     }
+    if (plan.exitAfterRename) ::_exit(0);
     SyncFolderOf(hostPath);
+    step = AtomicWriteStep::kNone;
     return true;
 }
 
-bool WriteFileAtomically(const char* gamePath, const void* data, size_t size) {
+bool WriteFileAtomically(const char* gamePath, const void* data, size_t size, AtomicWriteStep* failedAt) {
     std::string host;
-    return HostPath(gamePath, host) && WriteHostFileAtomically(host, data, size);
+    if (!HostPath(gamePath, host)) {
+        if (failedAt) *failedAt = AtomicWriteStep::kCreate;
+        return false;
+    }
+    return WriteHostFileAtomically(host, data, size, failedAt);
+}
+
+void SetAtomicWriteFaultPlan(const AtomicWriteFaultPlan& plan) {
+    std::lock_guard<std::mutex> lock(HookLock);
+    Plan() = plan;
 }
 
 void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook) {

@@ -1,5 +1,6 @@
 #include "kit/draw_graph.h"
 
+#include "kit/draw_log.h"
 #include "kit/draw_target.h"
 #include "kit/texture_map.h"
 
@@ -47,61 +48,10 @@ void DrawMapped(const SourceView& src, const Point2 (&corners)[4], const kit::Te
     kit::Painter painter(src.TexelAlpha());
     kit::DrawMappedQuad(painter, src, corners, map);
 }
-}  // namespace
 
-int DrawGraphAt(int x, int y, int handle, int transparent) {
-    SourceView src;
-    if (!kit::ResolveSource(handle, transparent, src)) return -1;
-    Blit(src, x, y, false);
-    return 0;
-}
-
-int DrawGraphPart(int x, int y, int srcX, int srcY, int w, int h, int handle, int transparent, int mirror) {
-    SourceView src;
-    if (!kit::ResolveSource(handle, transparent, src)) return -1;
-    // Clip the source rectangle to the picture, moving the destination along.
-    const long long sx0 = std::max(srcX, 0), sy0 = std::max(srcY, 0);
-    const long long sx1 = std::min(static_cast<long long>(srcX) + w, static_cast<long long>(src.w));
-    const long long sy1 = std::min(static_cast<long long>(srcY) + h, static_cast<long long>(src.h));
-    if (sx1 <= sx0 || sy1 <= sy0) return 0;
-    const SourceView part = src.Sub(static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0),
-                                    static_cast<int>(sy1 - sy0));
-    // Mirrored, the part's left edge lands where the requested rectangle's right edge would.
-    const long long dx = mirror ? static_cast<long long>(srcX) + w - sx1 : sx0 - srcX;
-    Blit(part, x + dx, y + (sy0 - srcY), mirror != 0);
-    return 0;
-}
-
-int DrawGraphStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
-    SourceView src;
-    if (!kit::ResolveSource(handle, transparent, src)) return -1;
-    const double w = static_cast<double>(x2) - x1, h = static_cast<double>(y2) - y1;
-    if (w == 0 || h == 0) return 0;
-    if (w == src.w && h == src.h) {
-        Blit(src, x1, y1, false);
-        return 0;
-    }
-    kit::TexMap map;
-    map.ux = src.w / w;
-    map.uy = 0;
-    map.u0 = -map.ux * x1;
-    map.vx = 0;
-    map.vy = src.h / h;
-    map.v0 = -map.vy * y1;
-    const Point2 corners[4] = {{double(x1), double(y1)}, {double(x2), double(y1)}, {double(x2), double(y2)},
-                               {double(x1), double(y2)}};
-    DrawMapped(src, corners, map);
-    return 0;
-}
-
-int DrawGraphRotated(double x, double y, double scale, double angle, int handle, int transparent, int mirror) {
-    SourceView src;
-    if (!kit::ResolveSource(handle, transparent, src)) return -1;
-    return DrawGraphRotatedAbout(x, y, src.w / 2.0, src.h / 2.0, scale, angle, handle, transparent, mirror);
-}
-
-int DrawGraphRotatedAbout(double x, double y, double cx, double cy, double scale, double angle, int handle,
-                          int transparent, int mirror) {
+// The turned picture, unlogged.
+int RotatedAbout(double x, double y, double cx, double cy, double scale, double angle, int handle, int transparent,
+                 int mirror) {
     SourceView src;
     if (!kit::ResolveSource(handle, transparent, src)) return -1;
     if (!kit::AllFinite({x, y, cx, cy, scale, angle}) || scale == 0) return 0;
@@ -129,8 +79,71 @@ int DrawGraphRotatedAbout(double x, double y, double cx, double cy, double scale
     DrawMapped(src, corners, map);
     return 0;
 }
+}  // namespace
+
+int DrawGraphAt(int x, int y, int handle, int transparent) {
+    kit::detail::LogGraphCall("at", handle, transparent, {x, y});
+    SourceView src;
+    if (!kit::ResolveSource(handle, transparent, src)) return -1;
+    Blit(src, x, y, false);
+    return 0;
+}
+
+int DrawGraphPart(int x, int y, int srcX, int srcY, int w, int h, int handle, int transparent, int mirror) {
+    kit::detail::LogGraphCall("part", handle, transparent, {x, y, srcX, srcY, w, h, mirror});
+    SourceView src;
+    if (!kit::ResolveSource(handle, transparent, src)) return -1;
+    // Clip the source rectangle to the picture, moving the destination along.
+    const long long sx0 = std::max(srcX, 0), sy0 = std::max(srcY, 0);
+    const long long sx1 = std::min(static_cast<long long>(srcX) + w, static_cast<long long>(src.w));
+    const long long sy1 = std::min(static_cast<long long>(srcY) + h, static_cast<long long>(src.h));
+    if (sx1 <= sx0 || sy1 <= sy0) return 0;
+    const SourceView part = src.Sub(static_cast<int>(sx0), static_cast<int>(sy0), static_cast<int>(sx1 - sx0),
+                                    static_cast<int>(sy1 - sy0));
+    // Mirrored, the part's left edge lands where the requested rectangle's right edge would.
+    const long long dx = mirror ? static_cast<long long>(srcX) + w - sx1 : sx0 - srcX;
+    Blit(part, x + dx, y + (sy0 - srcY), mirror != 0);
+    return 0;
+}
+
+int DrawGraphStretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+    kit::detail::LogGraphCall("stretched", handle, transparent, {x1, y1, x2, y2});
+    SourceView src;
+    if (!kit::ResolveSource(handle, transparent, src)) return -1;
+    const double w = static_cast<double>(x2) - x1, h = static_cast<double>(y2) - y1;
+    if (w == 0 || h == 0) return 0;
+    if (w == src.w && h == src.h) {
+        Blit(src, x1, y1, false);
+        return 0;
+    }
+    kit::TexMap map;
+    map.ux = src.w / w;
+    map.uy = 0;
+    map.u0 = -map.ux * x1;
+    map.vx = 0;
+    map.vy = src.h / h;
+    map.v0 = -map.vy * y1;
+    const Point2 corners[4] = {{double(x1), double(y1)}, {double(x2), double(y1)}, {double(x2), double(y2)},
+                               {double(x1), double(y2)}};
+    DrawMapped(src, corners, map);
+    return 0;
+}
+
+int DrawGraphRotated(double x, double y, double scale, double angle, int handle, int transparent, int mirror) {
+    kit::detail::LogGraphCall("rotated", handle, transparent, {mirror}, {x, y, scale, angle});
+    SourceView src;
+    if (!kit::ResolveSource(handle, transparent, src)) return -1;
+    return RotatedAbout(x, y, src.w / 2.0, src.h / 2.0, scale, angle, handle, transparent, mirror);
+}
+
+int DrawGraphRotatedAbout(double x, double y, double cx, double cy, double scale, double angle, int handle,
+                          int transparent, int mirror) {
+    kit::detail::LogGraphCall("rotatedAbout", handle, transparent, {mirror}, {x, y, cx, cy, scale, angle});
+    return RotatedAbout(x, y, cx, cy, scale, angle, handle, transparent, mirror);
+}
 
 int DrawGraphQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle, int transparent) {
+    kit::detail::LogGraphCall("quad", handle, transparent, {x1, y1, x2, y2, x3, y3, x4, y4});
     SourceView src;
     if (!kit::ResolveSource(handle, transparent, src)) return -1;
     kit::Painter painter(src.TexelAlpha());

@@ -1,6 +1,7 @@
 // One picture drawn at several places, blended pixel by pixel in one pass.
 #include "kit/blend_stack.h"
 #include "kit/draw_graph.h"
+#include "kit/draw_log.h"
 #include "kit/draw_target.h"
 #include "kit/mask_plane.h"
 #include "kit/source_view.h"
@@ -140,11 +141,15 @@ private:
 }  // namespace
 
 int DrawGraphAtEach(std::span<const GraphPlace> places, int handle, int transparent) {
+    kit::detail::LogPlacesCall(handle, transparent, places);
     SourceView src;
     if (!kit::ResolveSource(handle, transparent, src)) return -1;
     KitSurface& target = kit::CurrentTarget();
     if (!CanFold(src, target)) {
+        // One log entry for the whole call: the single copies stay out of it.
+        const bool paused = kit::detail::PauseDrawLog(true);
         for (const GraphPlace& p : places) DrawGraphAt(p.x, p.y, handle, transparent);
+        kit::detail::PauseDrawLog(paused);
         return 0;
     }
     // Groups in turn: every pixel still takes the places in order.

@@ -1,5 +1,6 @@
 #include "kit/draw_shape.h"
 
+#include "kit/draw_log.h"
 #include "kit/raster.h"
 #include "kit/shape_painter.h"
 
@@ -103,6 +104,7 @@ void Ellipse(const ShapePainter& p, long long cx, long long cy, long long rx, lo
 }  // namespace
 
 int DrawLineShape(int x1, int y1, int x2, int y2, uint32_t colour, int thickness) {
+    kit::detail::LogShapeCall("line", {x1, y1, x2, y2}, colour, thickness);
     ShapePainter p(colour);
     if (!p.Active()) return 0;
     if (thickness <= 1) {
@@ -121,6 +123,7 @@ int DrawLineShape(int x1, int y1, int x2, int y2, uint32_t colour, int thickness
 }
 
 int DrawRectShape(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
+    kit::detail::LogShapeCall("rect", {x1, y1, x2, y2}, colour, filled);
     ShapePainter p(colour);
     if (!p.Active()) return 0;
     long long left = std::min(x1, x2), right = std::max(x1, x2), top = std::min(y1, y2), bottom = std::max(y1, y2);
@@ -140,16 +143,21 @@ int DrawRectShape(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
 }
 
 int DrawCircleShape(int x, int y, int r, uint32_t colour, int filled) {
-    return DrawEllipseShape(x, y, r, r, colour, filled);
+    kit::detail::LogShapeCall("circle", {x, y, r}, colour, filled);
+    ShapePainter p(colour);
+    if (p.Active()) Ellipse(p, x, y, r, r, filled != 0);
+    return 0;
 }
 
 int DrawEllipseShape(int x, int y, int rx, int ry, uint32_t colour, int filled) {
+    kit::detail::LogShapeCall("ellipse", {x, y, rx, ry}, colour, filled);
     ShapePainter p(colour);
     if (p.Active()) Ellipse(p, x, y, rx, ry, filled != 0);
     return 0;
 }
 
 int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t colour, int filled) {
+    kit::detail::LogShapeCall("triangle", {x1, y1, x2, y2, x3, y3}, colour, filled);
     ShapePainter p(colour);
     if (!p.Active()) return 0;
     if (filled) {
@@ -241,6 +249,7 @@ private:
 }  // namespace
 
 int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint32_t colour) {
+    kit::detail::LogShapeCall("quadShape", {x1, y1, x2, y2, x3, y3, x4, y4}, colour, 1);
     ShapePainter p(colour);
     if (!p.Active()) return 0;
     const QuadCorners q{{x1, x2, x3, x4}, {y1, y2, y3, y4}};
@@ -250,6 +259,9 @@ int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
 }
 
 int DrawQuadShapes(std::span<const QuadCorners> quads, uint32_t colour) {
+    // Logged as the single quads it stands for.
+    for (const QuadCorners& q : quads)
+        kit::detail::LogShapeCall("quadShape", {q.x[0], q.y[0], q.x[1], q.y[1], q.x[2], q.y[2], q.x[3], q.y[3]}, colour, 1);
     ShapePainter p(colour);
     if (!p.Active() || quads.empty()) return 0;
     RunJoiner joiner(p);
@@ -258,6 +270,7 @@ int DrawQuadShapes(std::span<const QuadCorners> quads, uint32_t colour) {
 }
 
 int DrawDot(int x, int y, uint32_t colour) {
+    kit::detail::LogShapeCall("dot", {x, y}, colour, 1);
     ShapePainter p(colour);
     if (p.Active()) p.Dot(x, y);
     return 0;

@@ -1,5 +1,6 @@
 #include "kit/font.h"
 
+#include "kit/draw_log.h"
 #include "kit/font_object.h"
 #include "kit/handle_table.h"
 #include "kit/draw_target.h"
@@ -95,11 +96,13 @@ int ResetAllFonts() {
 }
 
 int DrawStringWithFont(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int) {
+    kit::detail::LogTextCall("string", x, y, text, colour, font, edgeColour);
     return DrawWith(Fonts().Get(font), x, y, 1.0, 1.0, text, colour, edgeColour);
 }
 
 int DrawStringScaledWithFont(int x, int y, double sx, double sy, const char* text, uint32_t colour, int font,
                              uint32_t edgeColour, int) {
+    kit::detail::LogTextCall("stringScaled", x, y, text, colour, font, edgeColour);
     return DrawWith(Fonts().Get(font), x, y, sx, sy, text, colour, edgeColour);
 }
 

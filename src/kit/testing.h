@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct KitSurface;
 
@@ -37,4 +38,33 @@ int PresentCount();
 // What the window's own surface shows (empty when the frame goes through a
 // renderer instead), as 0xAARRGGBB words.
 KitSurface ShownFrame();
+
+// The draw-call log: while it runs, every drawing call (pictures, shapes,
+// text) appends what it was asked to draw with the blend mode, strength and
+// tint in force; the drawing still happens. Kinds: "at", "part", "stretched",
+// "rotated", "rotatedAbout", "quad", "atEach" (ints: the places) for
+// pictures; "line", "rect", "circle", "ellipse", "triangle", "quadShape",
+// "dot" for shapes; "string", "stringScaled" for text.
+struct DrawCall {
+    std::string kind;
+    int handle = -1;          // pictures
+    int transparent = 0;
+    std::vector<int> ints;    // corners, rectangle, places or position
+    // rotated: x, y, scale, angle; rotatedAbout: x, y, cx, cy, scale, angle;
+    // stringScaled: sx, sy
+    std::vector<double> reals;
+    uint32_t colour = 0;      // shapes and text
+    int filled = 0;           // shapes: fill flag (line: thickness)
+    std::string text;
+    int font = -1;
+    uint32_t edgeColour = 0;
+    int blendMode = 0;
+    int strength = 255;
+    int tint[3] = {255, 255, 255};
+};
+// Starts a new log (the old one is cleared).
+void StartDrawLog();
+void StopDrawLog();
+void ClearDrawLog();
+const std::vector<DrawCall>& DrawLog();
 }  // namespace kit::testing

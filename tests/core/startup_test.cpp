@@ -4,6 +4,7 @@
 #include "kit/testing.h"
 #include "script/eval.h"
 #include "support/headless.h"
+#include "town/recipes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ TEST_F(StartupTest, GameRunsUntilTheWindowClosesAndEndsWithZero) {
     EXPECT_EQ(gfb7, 5);
     EXPECT_EQ(EvalListenerSlots[3], nullptr);
     EXPECT_EQ(SceneSelect, -1);
+    EXPECT_EQ(RecipeCount, 7) << "the sample recipes are read after the item table";
     // The Shift-JIS title reaches the window as UTF-8.
     const char8_t* utf8 = u8"ぽむらでぃす！体験版 v1.21";
     EXPECT_EQ(kit::testing::WindowTitle(), std::string(reinterpret_cast<const char*>(utf8)));

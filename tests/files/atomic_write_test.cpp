@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 bool Exists(const std::string& path) {
@@ -15,7 +18,10 @@ bool Exists(const std::string& path) {
 
 class AtomicWriteTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetAtomicWriteFaultHook(nullptr); }
+    void TearDown() override {
+        SetAtomicWriteFaultHook(nullptr);
+        SetAtomicWriteFaultPlan({});
+    }
     TempGameFolder game;
 };
 
@@ -54,5 +60,53 @@ TEST_F(AtomicWriteTest, RefusedPathsAndMissingFoldersFailWithoutWriting) {
     EXPECT_FALSE(WriteFileAtomically(nullptr, "x", 1));
     EXPECT_FALSE(WriteFileAtomically("default.dat", nullptr, 4));
     EXPECT_FALSE(Exists(game.Writable() + "/default.dat"));
+}
+
+TEST_F(AtomicWriteTest, EachFailingStepIsReportedAndKeepsTheOldFile) {
+    const std::string path = game.WriteWritable("default.dat", "F1P2S5");
+    for (const AtomicWriteStep step :
+         {AtomicWriteStep::kCreate, AtomicWriteStep::kWrite, AtomicWriteStep::kSync, AtomicWriteStep::kRename}) {
+        SetAtomicWriteFaultPlan({.fail = step});
+        AtomicWriteStep failed = AtomicWriteStep::kNone;
+        EXPECT_FALSE(WriteFileAtomically("default.dat", "F0P0S0", 6, &failed));
+        EXPECT_EQ(failed, step);
+        EXPECT_EQ(TempGameFolder::Read(path), "F1P2S5");
+        EXPECT_FALSE(Exists(path + ".tmp"));
+    }
+    SetAtomicWriteFaultPlan({});
+    AtomicWriteStep failed = AtomicWriteStep::kWrite;
+    EXPECT_TRUE(WriteFileAtomically("default.dat", "F0P0S0", 6, &failed));
+    EXPECT_EQ(failed, AtomicWriteStep::kNone);
+    EXPECT_FALSE(WriteFileAtomically("../x", "F0", 2, &failed));
+    EXPECT_EQ(failed, AtomicWriteStep::kCreate);
+}
+
+TEST_F(AtomicWriteTest, AProcessEndedAtAnyPointLeavesTheOldOrTheNewFile) {
+    const std::string old(1500, 'o');
+    const std::string fresh(1300, 'n');
+    std::vector<AtomicWriteFaultPlan> plans;
+    for (const AtomicWriteStep step : {AtomicWriteStep::kCreate, AtomicWriteStep::kWrite, AtomicWriteStep::kSync,
+                                       AtomicWriteStep::kRename}) {
+        plans.push_back({.exitBefore = step});
+    }
+    plans.push_back({.exitAfterRename = true});
+    plans.push_back({.exitAfterBlocks = 1});
+    plans.push_back({.exitAfterBlocks = 2});
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const std::string path = game.WriteWritable("default.dat", old);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetAtomicWriteFaultPlan(plans[i]);
+            WriteFileAtomically("default.dat", fresh.data(), fresh.size());
+            ::_exit(3);  // not reached when the plan ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << i;
+        const std::string now = TempGameFolder::Read(path);
+        EXPECT_TRUE(now == old || now == fresh) << i;
+        EXPECT_EQ(now == fresh, plans[i].exitAfterRename) << i;
+    }
 }
 }  // namespace

@@ -156,21 +156,14 @@ void FloorSet(Catalogue& c) {
         c.Picture("graphic/F_face/" + std::to_string(heroine) + "_cutin.png", 320, 120, S::Panel);
         c.Picture("graphic/F_face/" + std::to_string(heroine) + "_cutin_w.jpg", 640, 120, S::Backdrop);
     }
-    c.Numbered("graphic/E/forestlight__%04d.jpg", 0, 1, 128, 256);
-    c.Numbered("graphic/E/marine_fish__%04d.png", 0, 2, 48, 24);
     c.Picture("graphic/E/marine_bubble.png", 16, 16);
-    c.Numbered("graphic/E/marine_mermaid__%04d.png", 0, 7, 64, 96);
     auto& gatya = c.Picture("graphic/F/needgatya.png", 255, 128, S::Panel);
     gatya.cellsDown = 2;
     c.Picture("graphic/N/lily00/seedball_0000.png", 32, 32);
     c.Picture("graphic/IE/banana.png", 32, 32);
     c.Picture("graphic/IE/cake.png", 32, 32);
-    c.Numbered("graphic/IE/missile_0__%04d.png", 0, 4, 32, 32);
-    c.Numbered("graphic/IE/missile_1__%04d.png", 0, 4, 32, 32);
     c.Numbered("graphic/IE/mkbs_%04d.png", 0, 1, 32, 32);
-    c.Numbered("graphic/IE/bird_%04d.png", 0, 1, 48, 32);
     c.Picture("graphic/IE/soul.png", 32, 32);
-    c.Numbered("graphic/IE/yousei_%04d.png", 0, 9, 32, 32);
 }
 
 Register shared([](Catalogue& c) {

@@ -1,0 +1,7 @@
+// The bosses of a floor.
+#pragma once
+
+class DungeonSession;
+
+// Bosses of the boss table still alive.
+int CountLivingBosses(const DungeonSession* session);
