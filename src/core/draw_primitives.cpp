@@ -42,14 +42,53 @@ bool operator==(Point p, Point q) { return p.x == q.x && p.y == q.y; }
 // The quadrilateral a b c d as the kit's two filled triangles on the diagonal
 // b–d, in one pass; false (nothing drawn) when corners meet, where the
 // triangles would turn into lines or points.
-bool FillQuad(Point a, Point b, Point c, Point d, uint32_t colour) {
+bool CornersApart(Point a, Point b, Point c, Point d) {
     const Point p[4] = {a, b, c, d};
     for (int i = 0; i < 4; ++i)
         for (int j = i + 1; j < 4; ++j)
             if (p[i] == p[j]) return false;
+    return true;
+}
+
+bool FillQuad(Point a, Point b, Point c, Point d, uint32_t colour) {
+    if (!CornersApart(a, b, c, d)) return false;
     DrawQuadShape(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, colour);
     return true;
 }
+
+// The quadrilaterals of one shape and colour, handed to the kit together so
+// that the rows where neighbouring pieces meet are painted in one go. Every
+// draw of the shape uses the one colour and state, so when each piece reaches
+// the screen does not change a pixel.
+class QuadBatch {
+public:
+    explicit QuadBatch(uint32_t colour) : colour_(colour) {}
+    ~QuadBatch() { Flush(); }
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    // As FillQuad. The quads gathered so far are drawn first when this one
+    // is refused, so the pieces reach the kit in their order.
+    bool Fill(Point a, Point b, Point c, Point d) {
+        if (!CornersApart(a, b, c, d)) {
+            Flush();
+            return false;
+        }
+        if (count_ == quads_.size()) Flush();
+        quads_[count_++] = {{a.x, b.x, c.x, d.x}, {a.y, b.y, c.y, d.y}};
+        return true;
+    }
+
+private:
+    void Flush() {
+        if (count_ == 0) return;
+        DrawQuadShapes(std::span(quads_.data(), count_), colour_);
+        count_ = 0;
+    }
+    std::array<QuadCorners, 128> quads_;
+    size_t count_ = 0;
+    uint32_t colour_;
+};
 }  // namespace
 
 void DrawThickLine(uint32_t colour, double x1, double y1, double x2, double y2, double thickness) {
@@ -92,11 +131,12 @@ void DrawArcBand(uint32_t colour, double cx, double cy, double r, double r2, dou
     double alpha = a0;
     const Direction start = Towards(alpha);
     Point oa = At(cx, cy, outer, start), ia = At(cx, cy, inner, start);
+    QuadBatch pieces(colour);
     for (int i = 0; i <= n; ++i) {
         const double beta = i == n ? a1 : alpha + step;
         const Direction d = Towards(beta);
         const Point ob = At(cx, cy, outer, d), ib = At(cx, cy, inner, d);
-        if (!FillQuad(ob, oa, ia, ib, colour)) {
+        if (!pieces.Fill(ob, oa, ia, ib)) {
             Triangle(oa, ob, ib, colour);
             Triangle(oa, ia, ib, colour);
         }
@@ -127,8 +167,9 @@ void DrawFilledSector(uint32_t colour, double cx, double cy, double r, double a0
         alpha = beta;
     }
     // Neighbouring triangles in pairs, one quadrilateral where they make one.
+    QuadBatch pieces(colour);
     for (int k = 0; k < n; k += 2) {
-        if (k + 1 < n && FillQuad(rim[k], rim[k + 1], rim[k + 2], centre, colour)) continue;
+        if (k + 1 < n && pieces.Fill(rim[k], rim[k + 1], rim[k + 2], centre)) continue;
         Triangle(centre, rim[k], rim[k + 1], colour);
         if (k + 1 < n) Triangle(centre, rim[k + 1], rim[k + 2], colour);
     }

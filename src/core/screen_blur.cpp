@@ -15,10 +15,11 @@
 namespace {
 constexpr int kBackBuffer = -2;
 
-// The copies are blended on an opaque screen of the target's size and the
-// result copied into the target in one go: the same picture (the target is
+// The copies are blended on an opaque black screen of the target's size and
+// the result handed to the target in one go: the same picture (the target is
 // filled opaque first), without blending sixteen times onto a target that
-// keeps an alpha channel.
+// keeps an alpha channel. The screen is black when made and cleared black
+// again when it hands its picture on.
 int BlurScratch(int width, int height) {
     static int scratch = -1;
     int w = 0, h = 0;
@@ -35,7 +36,6 @@ void DrawBlurredImage(int target, int source) {
     if (QueryGraphSize(target, &width, &height) != 0) return;
     const int scratch = BlurScratch(width, height);
     SetDrawTargetScreen(scratch);
-    FillGraphColor(scratch, 0, 0, 0);
     // Sixteen faint copies, four radii in the four directions, drawn in one pass.
     std::array<GraphPlace, 16> places;
     int k = 0;
@@ -48,7 +48,10 @@ void DrawBlurredImage(int target, int source) {
     SetBlendMode(1, 13);
     DrawGraphAtEach(places, source, 0);
     SetBlendMode(0, 255);
-    GetDrawScreenGraph(0, 0, width, height, target, 1);
+    if (MoveScreenPicture(scratch, target) != 0) {
+        GetDrawScreenGraph(0, 0, width, height, target, 1);
+        FillGraphColor(scratch, 0, 0, 0);
+    }
     SetDrawTargetScreen(kBackBuffer);
 }
 

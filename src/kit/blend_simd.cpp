@@ -1,6 +1,7 @@
 #include "kit/blend_simd.h"
 
 #include "kit/blend_formula.h"
+#include "kit/blend_stack.h"
 
 #include <algorithm>
 
@@ -100,7 +101,7 @@ RowBlendFn Pick(bool texelAlpha, bool tint) {
 }  // namespace
 
 void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int n, const BlendParams&) {
-    int i = 0;
+    int i = CopyRowOpaqueWide(dst, src, n);
 #if defined(__SSE2__)
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= n; i += 4) {

@@ -124,6 +124,39 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void StackTailAvx512(uint32_t* 
     _mm256_mask_storeu_epi32(out, mask, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
 }
 
+// Sixteen columns from bx (lanes of them up to x1), every place blended in
+// turn onto the lanes it covers. A lane a place does not cover takes the
+// current pixel as its source, which blends to itself; only lanes some place
+// covers are stored. Sources are read with masked loads, which touch no
+// memory outside the lanes covered.
+__attribute__((target("avx512f,avx512bw"))) void StackCoveringBlock(uint32_t* dst, const StackPlace* places, int count,
+                                                                   int bx, int x1, int strength256) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i a128 = _mm512_set1_epi16(static_cast<short>(strength256 * 128));
+    const int lanes = x1 - bx < 16 ? x1 - bx : 16;
+    const __mmask16 inRow = static_cast<__mmask16>((1u << lanes) - 1);
+    const __m512i v = _mm512_maskz_loadu_epi32(inRow, dst + bx);
+    __m512i lo = _mm512_unpacklo_epi8(v, zero), hi = _mm512_unpackhi_epi8(v, zero);
+    __mmask16 touched = 0;
+    for (int k = 0; k < count; ++k) {
+        const StackPlace& p = places[k];
+        const int from = p.left > bx ? p.left : bx, to = p.right < bx + lanes ? p.right : bx + lanes;
+        if (from >= to) continue;
+        const __mmask16 covered = static_cast<__mmask16>(((1u << (to - from)) - 1) << (from - bx));
+        touched = static_cast<__mmask16>(touched | covered);
+        // Lane 0 stands for column bx, which may lie before the row's start:
+        // the address is formed without pointer arithmetic outside the row.
+        const auto lane0 = reinterpret_cast<uintptr_t>(p.row) +
+                           static_cast<uintptr_t>(static_cast<long long>(bx) - p.shift) * sizeof(uint32_t);
+        const __m512i loaded = _mm512_maskz_loadu_epi32(covered, reinterpret_cast<const void*>(lane0));
+        const __m512i s = _mm512_mask_blend_epi32(covered, _mm512_packus_epi16(lo, hi), loaded);
+        lo = _mm512_add_epi16(lo, _mm512_mulhrs_epi16(_mm512_sub_epi16(_mm512_unpacklo_epi8(s, zero), lo), a128));
+        hi = _mm512_add_epi16(hi, _mm512_mulhrs_epi16(_mm512_sub_epi16(_mm512_unpackhi_epi8(s, zero), hi), a128));
+    }
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    _mm512_mask_storeu_epi32(dst + bx, touched, _mm512_or_si512(_mm512_packus_epi16(lo, hi), opaque));
+}
+
 // d·(256 − a) + share, shifted down, for eight pixels made opaque.
 __attribute__((target("avx2"))) inline __m256i SolidBlend(__m256i d, __m256i share, __m256i rest) {
     const __m256i zero = _mm256_setzero_si256();
@@ -215,6 +248,39 @@ void BlendRowStackAlpha(uint32_t* dst, const uint32_t* const* srcs, int count, i
         for (int k = 0; k < count; ++k) d = (Spread(srcs[k][i]) * a + d * rest + half) >> 8 & 0x00FF'00FF'00FF;
         dst[i] = Gather(d);
     }
+}
+
+#if defined(KIT_STACK_X86) && defined(__SSE2__)
+__attribute__((target("avx2"))) int CopyRowOpaqueAvx2(uint32_t* dst, const uint32_t* src, int n) {
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        for (int j = 0; j < 32; j += 8) {
+            const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + j));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + j), _mm256_or_si256(s, opaque));
+        }
+    }
+    return i;
+}
+#endif
+
+int CopyRowOpaqueWide(uint32_t* dst, const uint32_t* src, int n) {
+#if defined(KIT_STACK_X86) && defined(__SSE2__)
+    if (HasAvx2()) return CopyRowOpaqueAvx2(dst, src, n);
+#endif
+    (void)dst, (void)src, (void)n;
+    return 0;
+}
+
+bool BlendRowStackAlphaCovering(uint32_t* dst, const StackPlace* places, int count, int x0, int x1, int strength256) {
+#if defined(KIT_STACK_X86) && defined(__SSE2__)
+    if (!HasAvx512()) return false;
+    for (int bx = x0; bx < x1; bx += 16) StackCoveringBlock(dst, places, count, bx, x1, strength256);
+    return true;
+#else
+    (void)dst, (void)places, (void)count, (void)x0, (void)x1, (void)strength256;
+    return false;
+#endif
 }
 
 void BlendRowSolidAlpha(uint32_t* dst, int n, uint32_t colour, int strength256) {

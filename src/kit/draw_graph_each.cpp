@@ -48,7 +48,7 @@ public:
             if (reach == 0) continue;
             if (reach != last) Split(reach);
             last = reach;
-            FoldRow(y);
+            if (!FoldRowAtOnce(y, reach)) FoldRow(y);
         }
     }
 
@@ -84,6 +84,40 @@ private:
         }
     }
 
+    // The row as one stretch that every place covers, whole vector blocks of
+    // it, with the columns on either side (where the places' edges fall)
+    // done by the covering blends; false where that does not serve.
+    bool FoldRowAtOnce(int y, uint64_t reach) {
+        constexpr long long kBlock = 32;
+        long long first = target_.width, common0 = 0, common1 = target_.width, last = 0;
+        places_at_.clear();
+        for (uint64_t bits = reach; bits; bits &= bits - 1) {
+            const size_t k = static_cast<size_t>(std::countr_zero(bits));
+            const long long left = Left(k), right = Right(k);
+            if (left >= right) continue;
+            first = std::min(first, left);
+            last = std::max(last, right);
+            common0 = std::max(common0, left);
+            common1 = std::min(common1, right);
+            const GraphPlace& p = places_[k];
+            places_at_.push_back({src_.Row(y - p.y), p.x, static_cast<int>(left), static_cast<int>(right)});
+        }
+        if (places_at_.empty() || common1 - common0 < kBlock) return false;
+        const long long bulkEnd = common0 + (common1 - common0) / kBlock * kBlock;
+        uint32_t* row = target_.Row(y);
+        const int count = static_cast<int>(places_at_.size());
+        const int strength = kit::To256(kit::CurrentDrawState().strength);
+        if (!kit::BlendRowStackAlphaCovering(row, places_at_.data(), count, static_cast<int>(first),
+                                             static_cast<int>(common0), strength))
+            return false;
+        kit::BlendRowStackAlphaCovering(row, places_at_.data(), count, static_cast<int>(bulkEnd), static_cast<int>(last),
+                                        strength);
+        rows_.clear();
+        for (const kit::StackPlace& p : places_at_) rows_.push_back(p.row + (common0 - p.shift));
+        kit::BlendRowStackAlpha(row + common0, rows_.data(), count, static_cast<int>(bulkEnd - common0), strength);
+        return true;
+    }
+
     void FoldRow(int y) {
         uint32_t* row = target_.Row(y);
         for (const Segment& s : segments_) {
@@ -102,6 +136,7 @@ private:
     std::span<const GraphPlace> places_;
     std::vector<Segment> segments_;
     std::vector<const uint32_t*> rows_;
+    std::vector<kit::StackPlace> places_at_;
 };
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 using kit::Point2;
@@ -44,13 +45,19 @@ void ThinLine(const ShapePainter& p, long long x1, long long y1, long long x2, l
     }
 }
 
-// Shape corners name pixels, so they stand at pixel centres.
-void FillTriangle(const ShapePainter& p, Point2 a, Point2 b, Point2 c) {
+// Shape corners name pixels, so they stand at pixel centres. Rows go to
+// runs(y, x0, x1), already clipped to the target.
+template <class Runs>
+void FillTriangle(const ShapePainter& p, Point2 a, Point2 b, Point2 c, Runs&& runs) {
     for (Point2* v : {&a, &b, &c}) {
         v->x += 0.5;
         v->y += 0.5;
     }
-    kit::ScanTriangle(a, b, c, p.Width(), p.Height(), [&](int y, int x0, int x1) { p.Span(x0, x1, y); });
+    kit::ScanTriangle(a, b, c, p.Width(), p.Height(), runs);
+}
+
+void FillTriangle(const ShapePainter& p, Point2 a, Point2 b, Point2 c) {
+    FillTriangle(p, a, b, c, [&](int y, int x0, int x1) { p.Span(x0, x1, y); });
 }
 
 // Every corner turns the same way, none straight on.
@@ -163,17 +170,17 @@ int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t c
     return 0;
 }
 
-int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint32_t colour) {
-    kit::detail::LogShapeCall("quadShape", {x1, y1, x2, y2, x3, y3, x4, y4}, colour, 1);
-    ShapePainter p(colour);
-    if (!p.Active()) return 0;
-    const long long xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+namespace {
+// The quadrilateral's rows, as DrawQuadShape paints them.
+template <class Runs>
+void FillQuad(const ShapePainter& p, const QuadCorners& q, Runs&& runs) {
+    const long long xs[4] = {q.x[0], q.x[1], q.x[2], q.x[3]}, ys[4] = {q.y[0], q.y[1], q.y[2], q.y[3]};
     Point2 c[4];
     for (int i = 0; i < 4; ++i) c[i] = {static_cast<double>(xs[i]), static_cast<double>(ys[i])};
     if (!StrictlyConvex(xs, ys)) {
-        FillTriangle(p, c[0], c[1], c[3]);
-        FillTriangle(p, c[1], c[2], c[3]);
-        return 0;
+        FillTriangle(p, c[0], c[1], c[3], runs);
+        FillTriangle(p, c[1], c[2], c[3], runs);
+        return;
     }
     // Split along either diagonal, the two triangles share the edge between
     // them without overlap or gap, so the rows between the sides are theirs.
@@ -181,7 +188,84 @@ int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
         v.x += 0.5;
         v.y += 0.5;
     }
-    kit::ScanConvexQuad(c, p.Width(), p.Height(), [&](int y, int x0, int x1) { p.Span(x0, x1, y); });
+    kit::ScanConvexQuad(c, p.Width(), p.Height(), runs);
+}
+
+// Runs of one colour painted with runs that meet them end to end on the same
+// row joined into one. Every pixel is still blended once per run that covers
+// it, with the same colour under the same state, so only the order of
+// blends differs, and one pixel's blends with one colour give the same
+// result in any order.
+class RunJoiner {
+public:
+    // The rows' slots are left empty by every joiner when it is done.
+    explicit RunJoiner(const ShapePainter& p) : p_(p) {
+        if (pending_.size() < static_cast<size_t>(p.Height())) pending_.resize(static_cast<size_t>(p.Height()));
+        rows_.clear();
+    }
+    ~RunJoiner() {
+        // The target's rows are fetched a few runs ahead: shapes touch rows
+        // far apart, and the screen does not stay in the nearer caches.
+        constexpr size_t kAhead = 6;
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            if (i + kAhead < rows_.size()) {
+                const int next = rows_[i + kAhead];
+                const Run& n = pending_[static_cast<size_t>(next)];
+                p_.Prefetch(n.x0, n.x1, next);
+            }
+            Run& r = pending_[static_cast<size_t>(rows_[i])];
+            p_.Span(r.x0, r.x1, rows_[i]);
+            r = Run{};
+        }
+    }
+    RunJoiner(const RunJoiner&) = delete;
+    RunJoiner& operator=(const RunJoiner&) = delete;
+
+    // A run inside the target, x1 > x0.
+    void operator()(int y, int x0, int x1) {
+        Run& r = pending_[static_cast<size_t>(y)];
+        if (r.x1 == r.x0) {
+            r = {x0, x1};
+            rows_.push_back(y);
+        } else if (x0 == r.x1) {
+            r.x1 = x1;
+        } else if (x1 == r.x0) {
+            r.x0 = x0;
+        } else {
+            p_.Span(r.x0, r.x1, y);
+            r = {x0, x1};
+        }
+    }
+
+private:
+    struct Run {
+        int x0 = 0, x1 = 0;
+    };
+    const ShapePainter& p_;
+    // One joiner at a time: the buffers are kept between calls.
+    static inline std::vector<Run> pending_;
+    static inline std::vector<int> rows_;
+};
+}  // namespace
+
+int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint32_t colour) {
+    kit::detail::LogShapeCall("quadShape", {x1, y1, x2, y2, x3, y3, x4, y4}, colour, 1);
+    ShapePainter p(colour);
+    if (!p.Active()) return 0;
+    const QuadCorners q{{x1, x2, x3, x4}, {y1, y2, y3, y4}};
+    RunJoiner joiner(p);
+    FillQuad(p, q, joiner);
+    return 0;
+}
+
+int DrawQuadShapes(std::span<const QuadCorners> quads, uint32_t colour) {
+    // Logged as the single quads it stands for.
+    for (const QuadCorners& q : quads)
+        kit::detail::LogShapeCall("quadShape", {q.x[0], q.y[0], q.x[1], q.y[1], q.x[2], q.y[2], q.x[3], q.y[3]}, colour, 1);
+    ShapePainter p(colour);
+    if (!p.Active() || quads.empty()) return 0;
+    RunJoiner joiner(p);
+    for (const QuadCorners& q : quads) FillQuad(p, q, joiner);
     return 0;
 }
 

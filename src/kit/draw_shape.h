@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // From (x1, y1) towards (x2, y2), the end point left out; thickness above 1
 // draws a band of that width.
@@ -25,5 +26,14 @@ int DrawTriangleShape(int x1, int y1, int x2, int y2, int x3, int y3, uint32_t c
 // around it: the pixels of the filled triangles (1, 2, 4) and (2, 3, 4), in
 // one pass over its rows when it is strictly convex.
 int DrawQuadShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint32_t colour);
+
+// Four corner pixels in order around a quadrilateral.
+struct QuadCorners {
+    int x[4], y[4];
+};
+// Several quadrilaterals of one colour: the same pixels as DrawQuadShape on
+// each in turn, the rows of pieces that meet end to end (the segments of a
+// ring) painted in one go.
+int DrawQuadShapes(std::span<const QuadCorners> quads, uint32_t colour);
 
 int DrawDot(int x, int y, uint32_t colour);

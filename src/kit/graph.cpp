@@ -1,5 +1,6 @@
 #include "kit/graph.h"
 
+#include "kit/blend_simd.h"
 #include "kit/draw_target.h"
 #include "kit/frame.h"
 #include "kit/graph_store.h"
@@ -111,11 +112,17 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int) {
     const long long ox = static_cast<long long>(sx0) - x1, oy = static_cast<long long>(sy0) - y1;
     const long long w = std::min<long long>(sx1 - sx0, g->w - ox), h = std::min<long long>(sy1 - sy0, g->h - oy);
     if (w <= 0 || h <= 0) return 0;
+    // A graphic without alpha stays opaque whatever the target held: made so
+    // in the same pass, unless the graphic is the target itself.
+    const bool opaqueCopy = !g->hasAlpha && g->surface.get() != &target;
     for (long long r = 0; r < h; ++r) {
         const uint32_t* from = target.Row(static_cast<int>(sy0 + r)) + sx0;
         uint32_t* to = g->surface->Row(static_cast<int>(g->y + oy + r)) + g->x + ox;
+        if (opaqueCopy) {
+            kit::CopyRowOpaque(to, from, static_cast<int>(w), kit::BlendParams{});
+            continue;
+        }
         std::memmove(to, from, static_cast<size_t>(w) * 4);
-        // A graphic without alpha stays opaque whatever the target held.
         if (!g->hasAlpha)
             for (long long i = 0; i < w; ++i) to[i] |= 0xFF000000u;
     }
@@ -129,6 +136,37 @@ int FillGraphColor(int handle, int r, int g, int b) {
     for (int y = 0; y < image->h; ++y) {
         uint32_t* row = image->surface->Row(image->y + y) + image->x;
         std::fill(row, row + image->w, colour);
+    }
+    return 0;
+}
+
+int MoveScreenPicture(int from, int to) {
+    GraphImage* a = FindGraph(from);
+    GraphImage* b = FindGraph(to);
+    if (!a || !b || !a->drawable || !b->drawable || a->w != b->w || a->h != b->h) return -1;
+    if (from == to) return 0;
+    // A screen that is all of its pixels, which nothing else shares.
+    auto whole = [](const GraphImage* g) {
+        return g->x == 0 && g->y == 0 && g->w == g->surface->width && g->h == g->surface->height &&
+               g->surface.use_count() == 1;
+    };
+    if (whole(a) && whole(b) && (b->hasAlpha || !a->hasAlpha)) {
+        std::swap(a->surface, b->surface);
+    } else {
+        for (int r = 0; r < a->h; ++r) {
+            const uint32_t* row = a->surface->Row(a->y + r) + a->x;
+            uint32_t* out = b->surface->Row(b->y + r) + b->x;
+            if (b->hasAlpha) {
+                std::memmove(out, row, static_cast<size_t>(a->w) * 4);
+            } else {
+                for (int i = 0; i < a->w; ++i) out[i] = row[i] | 0xFF000000u;
+            }
+        }
+    }
+    const uint32_t clear = a->hasAlpha ? 0u : 0xFF000000u;
+    for (int r = 0; r < a->h; ++r) {
+        uint32_t* row = a->surface->Row(a->y + r) + a->x;
+        std::fill(row, row + a->w, clear);
     }
     return 0;
 }

@@ -37,6 +37,13 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle, int flag = 1)
 // Fills a graphic with one opaque colour (parts clamped to 0 … 255).
 int FillGraphColor(int handle, int r, int g, int b);
 
+// Hands the picture of drawable screen `from` to drawable screen `to` of the
+// same size: `to` then holds what GetDrawScreenGraph from `from` would have
+// copied into it, and `from` is cleared as ClearDrawTarget clears. Whole
+// screens trade their pixels instead of copying them. -1 (nothing changed)
+// for other graphics or sizes; nothing changes when they are one screen.
+int MoveScreenPicture(int from, int to);
+
 // Movies held in graphics are not supported: always -1.
 int PlayGraphMovie(int handle, int playType, int flag);
 

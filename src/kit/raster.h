@@ -109,12 +109,12 @@ void ScanConvexQuad(const Point2 (&corners)[4], int clipW, int clipH, Span&& spa
         ys[i] = q[i].y;
     }
     std::sort(ys, ys + 4);
+    const Edge sides[4] = {Edge(q[0], q[1]), Edge(q[1], q[2]), Edge(q[2], q[3]), Edge(q[3], q[0])};
     for (int band = 0; band < 3; ++band) {
         const double top = ys[band], bottom = ys[band + 1];
         if (top == bottom) continue;
         const double mid = 0.5 * (top + bottom);
         const Edge* bounds[2] = {nullptr, nullptr};
-        Edge sides[4] = {Edge(q[0], q[1]), Edge(q[1], q[2]), Edge(q[2], q[3]), Edge(q[3], q[0])};
         int count = 0;
         for (int i = 0; i < 4 && count < 2; ++i) {
             const double y0 = q[i].y, y1 = q[(i + 1) % 4].y;

@@ -33,6 +33,11 @@ void ShapePainter::Span(long long x0, long long x1, long long y) const {
         BlendRowSolidAlpha(painter_.Target().Row(static_cast<int>(y)) + x0, n, tinted_, strength256_);
         return;
     }
+    // Plain copies of the colour are a fill.
+    if (uint32_t* direct = painter_.DirectRow(static_cast<int>(x0), static_cast<int>(y))) {
+        std::fill(direct, direct + n, colour_);
+        return;
+    }
     if (n > filled_) {
         std::fill(row_ + filled_, row_ + n, colour_);
         filled_ = n;

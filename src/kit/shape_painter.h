@@ -15,6 +15,13 @@ public:
     // Clips [x0, x1) on row y to the target and paints it.
     void Span(long long x0, long long x1, long long y) const;
     void Dot(long long x, long long y) const { Span(x, x + 1, y); }
+    // Asks for the target's pixels [x0, x1) on row y (inside the target) to be
+    // fetched ahead of a Span over them.
+    void Prefetch(int x0, int x1, int y) const {
+        const uint32_t* row = painter_.Target().Row(y);
+        __builtin_prefetch(row + x0, 1);
+        __builtin_prefetch(row + x1 - 1, 1);
+    }
 
 private:
     Painter painter_;

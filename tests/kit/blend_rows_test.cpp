@@ -1,6 +1,7 @@
 // The row blenders' vector paths give the pixels of the per-channel formula.
 #include "kit/blend.h"
 #include "kit/blend_formula.h"
+#include "kit/blend_simd.h"
 #include "kit/blend_stack.h"
 
 #include <gtest/gtest.h>
@@ -61,3 +62,52 @@ TEST(BlendRows, StackAlphaMatchesTheFormulaAtEveryLengthAndCount) {
     }
 }
 }  // namespace
+
+// Pictures with alpha, untinted (the row blender may take eight pixels at a
+// time): every length, transparent, opaque and mixed texels, every strength
+// kind, against the per-channel formula.
+TEST(BlendRows, AlphaTexelRowsMatchTheFormulaAtEveryLength) {
+    std::mt19937 random(23);
+    for (int strength : {255, 254, 200, 13, 1}) {
+        kit::BlendSetup setup;
+        setup.mode = kit::kBlendAlpha;
+        setup.strength = strength;
+        setup.texelAlpha = true;
+        const kit::RowBlender blender = kit::MakeRowBlender(setup);
+        for (int n = 0; n <= 41; ++n) {
+            for (int kind = 0; kind < 4; ++kind) {
+                std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t rgb = static_cast<uint32_t>(random()) & 0xFFFFFFu;
+                    const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? (i % 3 == 0 ? 0 : 255) : random() & 0xFF;
+                    src[static_cast<size_t>(i)] = alpha << 24 | rgb;
+                    dst[static_cast<size_t>(i)] = 0xFF000000u | (static_cast<uint32_t>(random()) & 0xFFFFFFu);
+                }
+                std::vector<uint32_t> expected = dst;
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t s = src[static_cast<size_t>(i)], d = dst[static_cast<size_t>(i)];
+                    const int a = kit::TexelCoverage(static_cast<int>(s >> 24), blender.params.strength256);
+                    uint32_t out = 0xFF000000u;
+                    for (int shift = 0; shift <= 16; shift += 8) {
+                        const int c = static_cast<int>(s >> shift & 0xFF), dc = static_cast<int>(d >> shift & 0xFF);
+                        out |= static_cast<uint32_t>(kit::BlendChannel<kit::kBlendAlpha>(dc, c, a)) << shift;
+                    }
+                    expected[static_cast<size_t>(i)] = a == 0 ? d : out;
+                }
+                blender.Run(dst.data(), src.data(), n);
+                EXPECT_TRUE(dst == expected) << "strength " << strength << ", " << n << " pixels, kind " << kind;
+            }
+        }
+    }
+}
+
+TEST(BlendRows, OpaqueCopiesSetAlphaAtEveryLength) {
+    std::mt19937 random(29);
+    for (int n = 0; n <= 75; ++n) {
+        std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n), 0x12345678u), expected;
+        for (uint32_t& v : src) v = static_cast<uint32_t>(random());
+        for (uint32_t v : src) expected.push_back(v | 0xFF000000u);
+        kit::CopyRowOpaque(dst.data(), src.data(), n, kit::BlendParams{});
+        EXPECT_TRUE(dst == expected) << n << " pixels";
+    }
+}

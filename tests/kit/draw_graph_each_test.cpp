@@ -52,6 +52,21 @@ TEST_F(GraphEachTest, FaintBlendsOfAFullScreenPictureMatchSeparateDraws) {
     DeleteGraphHandle(picture);
 }
 
+TEST_F(GraphEachTest, PlacesWhoseEdgesFallFarApartMatchSeparateDraws) {
+    // Wide and narrow stretches at the ends of rows, edges off either side,
+    // and a picture narrower than the screen whose copies leave columns bare.
+    const std::vector<GraphPlace> spread = {{-40, 3}, {0, 0}, {25, -2}, {-3, 7}, {90, 0}, {-130, 1}, {17, 2}};
+    const int full = drawtest::MakeGraph(640, 480, Noise(640, 480, 4), false);
+    const int narrow = drawtest::MakeGraph(101, 60, Noise(101, 60, 5), false);
+    const std::vector<GraphPlace> near = {{500, 10}, {507, 12}, {470, 9}, {560, 14}, {-20, 11}, {-60, 10}};
+    SetBlendMode(1, 13);
+    Compare(full, spread);
+    Compare(narrow, near);
+    Compare(narrow, spread);
+    DeleteGraphHandle(full);
+    DeleteGraphHandle(narrow);
+}
+
 TEST_F(GraphEachTest, SmallPicturesAtScatteredPlacesMatchSeparateDraws) {
     // Widths that leave every remainder of the vector blocks.
     for (int w : {1, 3, 7, 37, 45}) {

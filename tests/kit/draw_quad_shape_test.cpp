@@ -3,10 +3,12 @@
 #include "draw_test_util.h"
 
 #include "kit/draw_shape.h"
+#include "kit/graph.h"
 
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,5 +66,64 @@ TEST_F(QuadShapeTest, EqualsItsTwoTrianglesPixelForPixel) {
             << "quad " << index << ": (" << q.x[0] << "," << q.y[0] << ") (" << q.x[1] << "," << q.y[1] << ") ("
             << q.x[2] << "," << q.y[2] << ") (" << q.x[3] << "," << q.y[3] << ")";
         ++index;
+    }
+}
+
+namespace {
+// The pieces of a ring as the arc bands cut it, corner pixels rounded down.
+std::vector<QuadCorners> RingPieces(double cx, double cy, double r, double w, int pieces) {
+    std::vector<QuadCorners> quads;
+    auto at = [&](double radius, double angle) {
+        return std::pair{int(cx + radius * std::cos(angle)), int(cy + radius * std::sin(angle))};
+    };
+    for (int i = 0; i < pieces; ++i) {
+        const double a = i * 2 * std::numbers::pi / pieces, b = (i + 1) * 2 * std::numbers::pi / pieces;
+        const auto ob = at(r + w, b), oa = at(r + w, a), ia = at(r - w, a), ib = at(r - w, b);
+        quads.push_back({{ob.first, oa.first, ia.first, ib.first}, {ob.second, oa.second, ia.second, ib.second}});
+    }
+    return quads;
+}
+
+struct BatchCase {
+    const char* name;
+    int mode, strength;
+    bool alphaTarget;
+};
+}  // namespace
+
+TEST_F(QuadShapeTest, ManyAtOnceEqualEachInTurnPixelForPixel) {
+    std::vector<std::vector<QuadCorners>> lists = {RingPieces(320, 240, 37, 3, 37), RingPieces(100, 90, 90, 20, 95),
+                                                   RingPieces(630, 10, 60, 12, 40), RingPieces(50, 400, 3, 2, 30)};
+    std::vector<QuadCorners> all;
+    for (const Quad& q : SampleQuads()) all.push_back({{q.x[0], q.x[1], q.x[2], q.x[3]}, {q.y[0], q.y[1], q.y[2], q.y[3]}});
+    for (size_t i = 0; i < all.size(); i += 97)
+        lists.emplace_back(all.begin() + static_cast<long>(i), all.begin() + static_cast<long>(std::min(i + 97, all.size())));
+    std::vector<QuadCorners> twice = lists[0];   // every piece blended twice
+    twice.insert(twice.end(), lists[0].begin(), lists[0].end());
+    lists.push_back(twice);
+
+    const BatchCase cases[] = {{"alpha onto the back buffer", 1, 200, false},
+                               {"opaque copy", 1, 255, false},
+                               {"add", 2, 180, false},
+                               {"alpha onto a screen with alpha", 1, 90, true}};
+    std::mt19937 random(17);
+    std::vector<uint32_t> start(640 * 480);
+    for (const BatchCase& c : cases) {
+        const int screen = c.alphaTarget ? CreateDrawableScreen(640, 480, 1) : -2;
+        SetDrawTargetScreen(screen);
+        SetBlendMode(c.mode, c.strength);
+        for (size_t k = 0; k < lists.size(); ++k) {
+            for (uint32_t& v : start) v = static_cast<uint32_t>(random()) | (c.alphaTarget ? 0u : 0xFF000000u);
+            const uint32_t colour = PackColor(200, 40 + static_cast<int>(k) * 9, 90);
+            kit::CurrentTarget().pixels = start;
+            for (const QuadCorners& q : lists[k])
+                DrawQuadShape(q.x[0], q.y[0], q.x[1], q.y[1], q.x[2], q.y[2], q.x[3], q.y[3], colour);
+            const std::vector<uint32_t> expected = kit::CurrentTarget().pixels;
+            kit::CurrentTarget().pixels = start;
+            DrawQuadShapes(lists[k], colour);
+            EXPECT_TRUE(kit::CurrentTarget().pixels == expected) << c.name << ", list " << k;
+        }
+        SetDrawTargetScreen(-2);
+        if (screen != -2) DeleteGraphHandle(screen);
     }
 }
