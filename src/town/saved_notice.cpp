@@ -10,7 +10,7 @@
 
 void DrawSavedNotice(int& timer) {
     // The edge alternates between two blues every four frames.
-    const uint32_t edge = (timer / 4) % 2 == 0 ? PackColor(120, 135, 240) : PackColor(30, 45, 110);
+    const uint32_t edge = (timer / 4) % 2 == 1 ? PackColor(120, 135, 240) : PackColor(30, 45, 110);
     // Fully visible at first, fading out over the last quarter of the timer.
     const int strength = std::min((120 - timer) * 700 / 120, 255);
     SetBlendMode(1, strength);
