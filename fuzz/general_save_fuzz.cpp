@@ -1,4 +1,5 @@
-// Fuzzes the general file reader (the town store's stock).
+// Fuzzes the general file reader (the town store's stock) over the IDs of
+// the sample item table.
 #include "items/item_lists.h"
 #include "items/item_table.h"
 #include "town/save_slot_codec.h"
@@ -9,10 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool once = [] {
         ClearItemTable();
-        const int ids[] = {1000, 1500, 3060, 9000};
+        const int ids[] = {1, 2, 100, 20010, 3060};
         for (int id : ids) ItemTable[ItemCount++].id = id;
-        ItemTable[2].maxCharges = 60;
-        ItemTable[2].chargeDivisor = 4;
+        ItemTable[4].maxCharges = 60;
+        ItemTable[4].chargeDivisor = 4;
         return true;
     }();
     (void)once;

@@ -1,5 +1,6 @@
 // Fuzzes the slot file reader: the input is a slot file, read as a peek and
-// as a full load over a small item and recipe table.
+// as a full load over the IDs of the sample item and recipe tables (which
+// the seeds, the committed fixture slots, use).
 #include "items/item_table.h"
 #include "town/recipes.h"
 #include "town/save_slot_codec.h"
@@ -11,15 +12,16 @@
 namespace {
 void PutTables() {
     ClearItemTable();
-    const int ids[] = {1000, 1500, 3060, 9000, 9001, 0};
+    const int ids[] = {1, 2, 100, 3000, 4000, 4010, 4020, 20000, 20010, 3060, 0};
     for (int id : ids) ItemTable[ItemCount++].id = id;
-    ItemTable[2].maxCharges = 60;
-    ItemTable[2].chargeDivisor = 4;
-    for (int r = 0; r < 10; ++r) {
-        RecipeTable[r].id = static_cast<uint16_t>(100 + r);
-        RecipeTable[r].notSaved = r == 3 ? 1 : 0;
+    ItemTable[9].maxCharges = 60;
+    ItemTable[9].chargeDivisor = 4;
+    const int recipes[] = {1000, 1010, 1100, 1110, 1120, 1200, 1900};
+    for (int id : recipes) {
+        RecipeTable[RecipeCount].id = static_cast<uint16_t>(id);
+        RecipeTable[RecipeCount].materialB.handle = 0;
+        RecipeTable[RecipeCount++].notSaved = id == 1900 ? 1 : 0;
     }
-    RecipeCount = 10;
 }
 }  // namespace
 
