@@ -41,13 +41,8 @@ protected:
         SavedState now = Capture();
         now.stock = old_.stock = next_.stock;
         EXPECT_TRUE(Diff(now, old_).empty() || Diff(now, next_).empty()) << what;
-        for (const auto& e : std::filesystem::directory_iterator(folder_.Writable() + "/savedata")) {
-            const std::string name = e.path().filename().string();
-            if (name != "00.sdd" && name != "general.sdd") stray_ = name;
-        }
     }
     SavedState old_, next_;
-    std::string stray_;
 };
 }  // namespace
 
@@ -95,4 +90,59 @@ TEST_F(SaveCrashTest, RandomKillsOfASavingChildLeaveALoadableSlot) {
     }
     EXPECT_EQ(loaded, runs);
     RecordProperty("kills", runs);
+}
+
+TEST_F(SaveCrashTest, RenameAndOptionsCopiesEndedAtEveryStepKeepOldOrNew) {
+    ASSERT_EQ(WriteSaveSlot(), 0);
+    const std::string slot = SlotHostPath();
+    const std::string config = folder_.WriteWritable("savedata/config.cfg", std::string(36, 'a'));
+    const std::string copy = folder_.WriteWritable("savedata/00.cfg", std::string(36, 'b'));
+    struct Operation {
+        const char* what;
+        std::string target;
+        int (*run)(const std::string& copyPath);
+    };
+    const Operation operations[] = {
+        {"rename", slot,
+         [](const std::string&) {
+             const uint8_t name[4] = {9, 9, 9, 9};
+             return RewriteSaveSlotName(name, 0);
+         }},
+        {"copy", copy, [](const std::string&) { return CopyConfigToSlot(); }},
+        {"restore", config, [](const std::string& c) { return RestoreConfigFromSlot(std::fopen(c.c_str(), "rb")); }},
+    };
+    const AtomicWriteFaultPlan plans[] = {{.exitBefore = AtomicWriteStep::kWrite},
+                                          {.exitBefore = AtomicWriteStep::kSync},
+                                          {.exitBefore = AtomicWriteStep::kRename},
+                                          {.exitAfterRename = true},
+                                          {.exitAfterBlocks = 1}};
+    for (const Operation& op : operations) {
+        for (const AtomicWriteFaultPlan& plan : plans) {
+            folder_.WriteWritable("savedata/config.cfg", std::string(36, 'a'));
+            folder_.WriteWritable("savedata/00.cfg", std::string(36, 'b'));
+            const std::string before = TempGameFolder::Read(op.target);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                SetAtomicWriteFaultPlan(plan);
+                op.run(copy);
+                _exit(3);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            const std::string after = TempGameFolder::Read(op.target);
+            const std::string source = TempGameFolder::Read(std::string(op.what) == "copy" ? config : copy);
+            if (std::string(op.what) == "rename") {
+                EXPECT_EQ(after.substr(4), before.substr(4));
+                ASSERT_EQ(ReadSaveSlot(false), 0);
+            } else {
+                EXPECT_TRUE(after == before || after == source) << op.what;
+            }
+            for (const auto& e : std::filesystem::directory_iterator(folder_.Writable() + "/savedata")) {
+                // A process ended mid-write may leave its temporary file.
+                if (e.path().filename().string().ends_with(".tmp")) std::filesystem::remove(e.path());
+            }
+        }
+    }
 }
