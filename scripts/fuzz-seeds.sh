@@ -32,6 +32,8 @@ seed item_table_fuzz "$data/item.ddb" "$fixtures/items/item.ddb.utf8" "$fixtures
 seed recipe_file_fuzz "$data/recipe.ddb" "$fixtures/town/recipe.ddb.utf8"
 mkdir -p "$seeds/config_file_fuzz"
 cp "$fixtures"/town/*.cfg "$seeds/config_file_fuzz/" 2>/dev/null || true
+seed save_slot_fuzz "$fixtures"/save/new.sdd "$fixtures"/save/full.sdd "$fixtures"/save/v17.sdd
+seed general_save_fuzz "$fixtures"/save/general.sdd
 seed bgm_list_fuzz "$data/bgm.ddb" "$fixtures/core/bgm.ddb.utf8"
 seed startup_files_fuzz "$data/KT.txt" "$data"/wmap/*.wmn "$root/gamedata/watch.txt"
 printf 'F0P1S0' >"$seeds/startup_files_fuzz/default.dat"

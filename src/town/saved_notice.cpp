@@ -8,13 +8,15 @@
 
 #include <algorithm>
 
+int SavedNoticeStrength(int timer) { return std::min((120 - timer) * 700 / 120, 255); }
+
+uint32_t SavedNoticeEdge(int timer) {
+    return (timer / 4) % 2 == 1 ? PackColor(120, 135, 240) : PackColor(30, 45, 110);
+}
+
 void DrawSavedNotice(int& timer) {
-    // The edge alternates between two blues every four frames.
-    const uint32_t edge = (timer / 4) % 2 == 0 ? PackColor(120, 135, 240) : PackColor(30, 45, 110);
-    // Fully visible at first, fading out over the last quarter of the timer.
-    const int strength = std::min((120 - timer) * 700 / 120, 255);
-    SetBlendMode(1, strength);
-    DrawStringToHandle(250, 430, "■セーブしました。■", StandardColours.White, MenuFont, edge);
+    SetBlendMode(1, SavedNoticeStrength(timer));
+    DrawStringToHandle(250, 430, "■セーブしました。■", StandardColours.White, MenuFont, SavedNoticeEdge(timer));
     SetBlendMode(0, 255);
     ++timer;
 }

@@ -51,7 +51,7 @@ TEST_F(MoneyTest, RiseOnTheFreeMapShowsAtOnce) {
     HomeMoney = 500;
     UpdateMoneyShown();
     EXPECT_EQ(MoneyShown, 500);
-    EXPECT_EQ(PlayStatistics[kStatMoneyEarned], 500);
+    EXPECT_EQ(PlayStatistics[kStatMoneyEarned], 500u);
     EXPECT_EQ(SoundEffectPool[kSeGettingCoin].requestCount, 0);
 }
 
@@ -73,7 +73,7 @@ TEST_F(MoneyTest, FacilityScreenCountsWithTheCoinSound) {
     EXPECT_EQ(shown[3], 13);
     EXPECT_EQ(shown[23], 33);
     EXPECT_EQ(coinRequests, 3);  // frames 0, 8 and 16
-    EXPECT_EQ(PlayStatistics[kStatMoneyEarned], 33);
+    EXPECT_EQ(PlayStatistics[kStatMoneyEarned], 33u);
 }
 
 TEST_F(MoneyTest, FallCountsDownAndEarnsNothing) {
@@ -82,5 +82,5 @@ TEST_F(MoneyTest, FallCountsDownAndEarnsNothing) {
     HomeMoney = 0;
     UpdateMoneyShown();
     EXPECT_EQ(MoneyShown, 96);
-    EXPECT_EQ(PlayStatistics[kStatMoneyEarned], 0);
+    EXPECT_EQ(PlayStatistics[kStatMoneyEarned], 0u);
 }

@@ -155,15 +155,15 @@ TEST_F(StateCommandsTest, GameRankAndBestTime) {
     PlayStatistics[6] = 999999;
     Timer1 = 40;
     Run(CmdBossBucciEnd, "BOSSBUCCIEND 5000");
-    EXPECT_EQ(PlayStatistics[6], 5000);
+    EXPECT_EQ(PlayStatistics[6], 5000u);
     EXPECT_EQ(Timer1, 0);
     Run(CmdBossBucciEnd, "BOSSBUCCIEND 6000");
-    EXPECT_EQ(PlayStatistics[6], 5000);
+    EXPECT_EQ(PlayStatistics[6], 5000u);
     Run(CmdBossBucciEnd, "BOSSBUCCIEND -1");
-    EXPECT_EQ(PlayStatistics[6], 5000);
+    EXPECT_EQ(PlayStatistics[6], 5000u);
     PlayStatistics[6] = -1;  // read unsigned: the largest time
     Run(CmdBossBucciEnd, "BOSSBUCCIEND 7000");
-    EXPECT_EQ(PlayStatistics[6], 7000);
+    EXPECT_EQ(PlayStatistics[6], 7000u);
     PlayStatistics[6] = 0;
 }
 
