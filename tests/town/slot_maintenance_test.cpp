@@ -2,6 +2,7 @@
 #include "save_fixture.h"
 
 #include "town/config_file.h"
+#include "town/options.h"
 
 #include <fcntl.h>
 
@@ -65,6 +66,23 @@ TEST_F(SlotMaintenanceTest, CopyConfigMakesTheDefaultOptionsFirst) {
     SetAtomicWriteFaultPlan({});
     EXPECT_EQ(TempGameFolder::Read(HostOf("03.cfg")), "abc");
     EXPECT_EQ(SaveFolderNames(), (std::set<std::string>{"config.cfg", "03.cfg"}));
+}
+
+TEST_F(SlotMaintenanceTest, TheDefaultOptionsMadeForACopyTakeEffectAtOnce) {
+    OptionsMenu defaults;
+    ASSERT_EQ(InitOptionsMenu(defaults, true), 0);
+    // The frame-rate default follows the running setting, so it is left out.
+    const int rank = GameRank;
+    const uint8_t shiftOnly = LockOnShiftOnly, autoSaveOff = AutoSaveOff;
+    GameRank = rank + 1;
+    LockOnShiftOnly = !shiftOnly;
+    AutoSaveOff = !autoSaveOff;
+
+    CurrentSaveSlot = 2;
+    ASSERT_EQ(CopyConfigToSlot(), 0);
+    EXPECT_EQ(GameRank, rank);
+    EXPECT_EQ(LockOnShiftOnly, shiftOnly);
+    EXPECT_EQ(AutoSaveOff, autoSaveOff);
 }
 
 TEST_F(SlotMaintenanceTest, RestoreCopiesAndClosesTheSourceInEveryCase) {
