@@ -19,7 +19,6 @@
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
-constexpr double kGlowRingReach = 1.6;  // cells the ring of glows spreads to
 
 void DrawGlowAt(double x, double y, double h, double scale) {
     ProjectMapPoint(0, x, y, h);
@@ -71,17 +70,17 @@ bool DrawGlowCloud(EffectFrame& f, const GlowCloudSettings& s, int count) {
     return drawn;
 }
 
-void DrawGlowRing(EffectFrame& f, int type, int length) {
+void DrawGlowRing(EffectFrame& f, int type, int length, int count, double reach, double glowScale) {
     const MapEffect& e = f.e;
     if (length <= 0) return;
     SetTypeBlendAddSub(type, EffectFade(length, e.age, 255));
-    const double reach = std::sin(std::min(1.0, e.age / (1.02 * length)) * kHalfPi) * kGlowRingReach;
-    for (int i = 0; i < 50; ++i) {
+    const double out = std::sin(std::min(1.0, e.age / (1.02 * length)) * kHalfPi) * reach;
+    for (int i = 0; i < count; ++i) {
         const int v = EffectFrame::Random(e.startFrame + i + f.slot) / (i / 128 + 1);
         const double angle = (v % 200) / 200.0 * kTwoPi;
-        const double distance = reach * (0.6 + (v % 37) / 37.0 * 0.4);
+        const double distance = out * (0.6 + (v % 37) / 37.0 * 0.4);
         DrawGlowAt(e.x + distance * TableCos(angle), e.y + distance * TableSin(angle), e.height + 0.5,
-                   f.scale * 0.35);
+                   f.scale * glowScale);
     }
 }
 

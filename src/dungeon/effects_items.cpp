@@ -317,16 +317,8 @@ void DrawSwellingBall(EffectFrame& f, int r, int g, int b) {
 }
 
 void DrawGlowRingOf(EffectFrame& f, int type, int length, int count, double reach) {
-    const MapEffect& e = f.e;
     if (f.EndWhenOver(length)) return;
-    SetTypeBlendAddSub(type, EffectFade(length, e.age, 255));
-    const double out = std::sin(std::min(1.0, e.age / (1.02 * length)) * kPi / 2.0) * reach;
-    for (int i = 0; i < count; ++i) {
-        const int v = EffectFrame::Random(e.startFrame + i + f.slot) / (i / 128 + 1);
-        const double angle = (v % 200) / 200.0, d = out * (0.6 + (v % 37) / 37.0 * 0.4);
-        const FieldScreenPoint p = ScreenPointAt(0, e.x + d * CosTurns(angle), e.y + d * SinTurns(angle), e.height + 0.5);
-        DrawGlow(p.x, p.y, f.scale * 0.6);
-    }
+    DrawGlowRing(f, type, length, count, reach, 0.6);
 }
 
 void DrawItemEffect(EffectFrame& f) {

@@ -13,7 +13,6 @@ void DrawSwellingBall(EffectFrame& f, int r, int g, int b);
 // The enemy bullets' pictures, types 65000 up (part of the enemy kinds'
 // family).
 void DrawEnemyBulletEffect(EffectFrame& f);
-// The glow ring of types 100-118 with a count and a reach of its own: glows
-// thrown outward from the record at height + 0.5 over `length` frames,
-// additive or subtractive by `type`, fading; `reach` cells at most.
+// The core's glow ring with a count and a reach of its own and larger
+// glows, ending the record once `length` frames are over.
 void DrawGlowRingOf(EffectFrame& f, int type, int length, int count, double reach);

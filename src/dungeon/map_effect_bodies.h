@@ -34,9 +34,11 @@ struct GlowCloudSettings {
 };
 bool DrawGlowCloud(EffectFrame& f, const GlowCloudSettings& s, int count);
 
-// 50 glows thrown outward from the record at height + 0.5 over `length`
-// frames, fading; blend additive or subtractive by `type`.
-void DrawGlowRing(EffectFrame& f, int type, int length);
+// `count` glows thrown outward from the record at height + 0.5 over
+// `length` frames to `reach` cells at most, fading; blend additive or
+// subtractive by `type`. The element blocks use 50 glows of size 0.35 to
+// 1.6 cells.
+void DrawGlowRing(EffectFrame& f, int type, int length, int count = 50, double reach = 1.6, double glowScale = 0.35);
 
 // 14 rays round the record; strength (length − age) × 512 / length.
 void DrawRayBurst(EffectFrame& f, int type, int length);
