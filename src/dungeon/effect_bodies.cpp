@@ -20,10 +20,10 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 
-void DrawGlowAt(double x, double y, double h, double scale) {
+void DrawGlowAt(double x, double y, double h, double scale, int image = 0, int transparent = 0) {
     ProjectMapPoint(0, x, y, h);
     DrawGraphRotated(std::trunc(FieldView.slots[0].x), std::trunc(FieldView.slots[0].y), scale, 0.0,
-                     LightballImages[0], 0, 0);
+                     LightballImages[image], transparent, 0);
 }
 }  // namespace
 
@@ -53,6 +53,7 @@ bool DrawGlowCloud(EffectFrame& f, const GlowCloudSettings& s, int count) {
     const double scale = FieldView.ScaleAtCell(e.x, e.y, e.height);
     bool drawn = false;
     count = ClampEffectCount(count);
+    const int image = s.image == 1 ? 1 : 0;
     for (int i = 0; i < count; ++i) {
         const int a = e.age - i * s.startStep;
         if (a < 0 || a > s.life) continue;
@@ -64,7 +65,7 @@ bool DrawGlowCloud(EffectFrame& f, const GlowCloudSettings& s, int count) {
         const double r = ((p3 % 112) / 112.0 + 0.2) * s.speed * (a + s.startOffset);
         SetBlendMode(s.blendMode, EffectFade(s.life, a, 612));
         DrawGlowAt(e.x + r * TableCos(theta) * TableCos(phi), e.y + r * TableSin(theta) * TableCos(phi),
-                   e.height + r * TableSin(phi), scale * s.scale);
+                   e.height + r * TableSin(phi), scale * s.scale, image, s.transparent);
         drawn = true;
     }
     return drawn;

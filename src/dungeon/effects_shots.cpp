@@ -277,7 +277,7 @@ void DrawShotEffect(EffectFrame& f) {
         return;
     case 22552:
         Tint(212, 91, 142);
-        if (!DrawGlowCloud(f, GlowCloudSettings{0, 50, 0.023, 1.1, 0.012, 48.0, kBlendAlpha},
+        if (!DrawGlowCloud(f, GlowCloudSettings{0, 50, 0.023, 1.1, 0.012, 48.0, kBlendAlpha, 1, 1},
                            ClampEffectCount(f.e.parameter)))
             f.End();
         return;

@@ -31,6 +31,8 @@ struct GlowCloudSettings {
     double turn;         // turns per frame
     double startOffset;  // frames added to each glow's age for its distance
     int blendMode;
+    int image = 0;        // glow picture: entry of LightballImages
+    int transparent = 0;  // 1: the picture's own alpha
 };
 bool DrawGlowCloud(EffectFrame& f, const GlowCloudSettings& s, int count);
 

@@ -32,6 +32,21 @@ TEST_F(EffectFamiliesTest, RisingItemIconIsOpaqueForTwoThirdsOfItsLength) {
     ItemIcons[17] = -1;
 }
 
+TEST_F(EffectFamiliesTest, PinkGlowCloudUsesTheSecondGlowWithItsAlpha) {
+    const int saved[2] = {LightballImages[0], LightballImages[1]};
+    LightballImages[0] = 7400;
+    LightballImages[1] = 7401;
+    Record(22552, 5);
+    const Log log = DrawAt(5);
+    ASSERT_FALSE(log.empty());
+    for (const auto& call : log) {
+        EXPECT_EQ(call.handle, 7401);
+        EXPECT_EQ(call.transparent, 1);
+    }
+    LightballImages[0] = saved[0];
+    LightballImages[1] = saved[1];
+}
+
 TEST_F(EffectFamiliesTest, ShortRedArrowFadesFromItsFirstFrame) {
     RedArrowDownImage = 7300;
     Record(300000, 20);
