@@ -23,7 +23,7 @@
 class MagicStoreTest : public UiDrawingTest {
 protected:
     // Record indexes of the table below.
-    enum : int { kPotion, kCrystal, kScrap, kScroll, kScroll2, kSpell, kRod, kRod2, kOre, kBread, kFiller = 20 };
+    enum : int { kPotion, kCrystal, kScrap, kScroll, kScroll2, kSpell, kRod, kRod2, kOre, kBread, kOre2, kFiller = 20 };
 
     void SetUp() override {
         UiDrawingTest::SetUp();
@@ -39,6 +39,7 @@ protected:
         PutItem(kRod2, {.id = 3003, .divisor = 1, .maxCharges = 12, .name = "rod2"});
         PutItem(kOre, {.id = 22300, .v1 = 4.0, .name = "ore"});
         PutItem(kBread, {.id = 1, .name = "bread"});
+        PutItem(kOre2, {.id = 22310, .v1 = 12.0, .name = "ore2"});
         std::snprintf(ItemTable[kPotion].desc1, kItemDescSize, "potion line 1");
         std::snprintf(ItemTable[kPotion].desc2, kItemDescSize, "potion line 2");
         ResetMessageWindow();
