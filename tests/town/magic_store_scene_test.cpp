@@ -11,71 +11,21 @@
 
 #include "core/frame_timing.h"
 #include "core/random.h"
-#include "core/scene.h"
-#include "items/gear_view.h"
-#include "kit/draw_shape.h"
 #include "kit/input.h"
-#include "kit/testing.h"
 #include "support/golden_frame.h"
 #include "support/temp_game_folder.h"
-#include "town/facility_menu.h"
+#include "town/hosted_menu_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
-#include <vector>
 
 namespace {
 const std::map<int, int> kKeys = {{30, KEY_Z},  {60, KEY_Z},  {90, KEY_Z},  {130, KEY_Z},
                                   {170, KEY_Z}, {230, KEY_Z}, {260, KEY_X}, {290, KEY_X}};
 // The second attach lands at frame 136; frame 148 is burst frame 12.
 const std::map<int, std::string> kCaptures = {{148, "magic_shop_burst"}, {200, "magic_shop_result"}};
-constexpr int kLastFrame = 330;
-
-struct SceneResult {
-    int frames = 0;
-    std::map<std::string, std::string> frameFiles;
-    std::vector<int> floors;  // GameFloor after each frame
-    std::string folder;
-};
-SceneResult g_result;
-
-class MagicShopScene : public Scene {
-public:
-    bool Start() override {
-        gearView_ = new GearView;
-        GameFloor = kMagicShopCode;
-        PlayFrame = -100;
-        return true;
-    }
-    ~MagicShopScene() override {
-        menu_.reset();
-        DestroyGearView(gearView_);
-    }
-    void Step() override {
-        const int frame = ++g_result.frames;
-        HostFacilityMenu(menu_, *gearView_, PlayFrame);
-        MessageWindow.Update();
-        ClearDrawTarget();
-        DrawRectShape(0, 0, 640, 480, PackColor(40, 30, 60), 1);  // the map below
-        DrawHostedFacilityMenu(menu_, *gearView_, PlayFrame);
-        MessageWindow.Draw(false);
-        g_result.floors.push_back(GameFloor);
-        if (auto c = kCaptures.find(frame); c != kCaptures.end()) {
-            const std::string path = g_result.folder + "/" + c->second + ".png";
-            SaveFramePng(path.c_str());
-            g_result.frameFiles[c->second] = path;
-        }
-        kit::testing::ReleaseAllKeys();
-        if (auto k = kKeys.find(frame + 1); k != kKeys.end()) kit::testing::SetKey(k->second, true);
-        if (GameFloor == 0 || frame >= kLastFrame) SceneSelect = -1;
-    }
-
-private:
-    std::unique_ptr<WmapSpecialMenu> menu_;
-    GearView* gearView_ = nullptr;
-};
 
 class MagicStoreSceneTest : public MagicStoreTest {
 protected:
@@ -97,9 +47,15 @@ protected:
         Give(crystal_ + 16, 2);
         Give(scrap_, 3);
         GearSlots[0] = potion_ + 4;
-        g_result = SceneResult{};
-        g_result.folder = folder_.str();
-        SetSceneFactory([](int select) -> Scene* { return select == 0 ? new MagicShopScene : nullptr; });
+        HostedMenuScene::run = HostedMenuRun{};
+        HostedMenuScene::script = HostedMenuScript{.entryCode = kMagicShopCode,
+                                                   .keys = kKeys,
+                                                   .captures = kCaptures,
+                                                   .lastFrame = 330,
+                                                   .backdrop = PackColor(40, 30, 60),
+                                                   .folder = folder_.str(),
+                                                   .onFrame = nullptr};
+        SetSceneFactory(&HostedMenuScene::Make);
     }
     void TearDown() override {
         SetSceneFactory(nullptr);
@@ -111,10 +67,11 @@ protected:
 
 TEST_F(MagicStoreSceneTest, ImprovingThePotionThroughTheSceneLoop) {
     RunSceneLoop();
+    const HostedMenuRun& run = HostedMenuScene::run;
     EXPECT_EQ(SceneSelect, -1);
-    EXPECT_EQ(g_result.frames, 290);  // the X on the top menu closed the shop
+    EXPECT_EQ(run.frames, 290);  // the X on the top menu closed the shop
     EXPECT_EQ(GameFloor, 0);
-    const auto at = [](int frame) { return g_result.floors[frame - 1]; };
+    const auto at = [&](int frame) { return run.floors[frame - 1]; };
     EXPECT_EQ(at(29), kMagicShopCode);
     EXPECT_EQ(at(30), 22100);
     EXPECT_EQ(at(60), 22150);
@@ -125,6 +82,6 @@ TEST_F(MagicStoreSceneTest, ImprovingThePotionThroughTheSceneLoop) {
     EXPECT_EQ(CountOf(potion_ + 28), 1);
     EXPECT_EQ(CountOf(scrap_), 3);
     EXPECT_EQ(GearSlots[0], potion_ + 28);
-    for (const auto& [frame, name] : kCaptures) ExpectGoldenFrame(g_result.frameFiles.at(name), "town/" + name);
+    for (const auto& [frame, name] : kCaptures) ExpectGoldenFrame(run.frameFiles.at(name), "town/" + name);
 }
 }  // namespace
