@@ -30,6 +30,18 @@ protected:
     static bool SameBag(const std::array<ItemSlot, kBagSize>& before) {
         return std::memcmp(before.data(), HomeInventory, sizeof HomeInventory) == 0;
     }
+    // Z on the confirm button is refused with `message`: the bag, the gear
+    // and the attachments stay, and so does the screen.
+    void ExpectConfirmRefused(const char* message) {
+        const auto before = Snapshot();
+        const ItemHandle gear = GearSlots[0];
+        Frame(BTN_Z);
+        EXPECT_EQ(Message(1), message);
+        EXPECT_TRUE(SameBag(before));
+        EXPECT_EQ(GearSlots[0], gear);
+        EXPECT_EQ(GameFloor, 22150);
+        EXPECT_EQ(store_->attachedCount, 2);
+    }
 };
 
 TEST_F(MagicStoreConfirmTest, TheTargetAndTheMaterialsLeaveAndTheResultEnters) {
@@ -104,12 +116,7 @@ TEST_F(MagicStoreConfirmTest, AFullBagRefusesANewHandleAndIsRestoredExactly) {
         Give(H(kFiller + i / 64, i % 64));
     }
     AttachTwoCrystals();
-    const auto before = Snapshot();
-    Frame(BTN_Z);
-    EXPECT_EQ(Message(1), "アイテムが一杯です。");
-    EXPECT_TRUE(SameBag(before));
-    EXPECT_EQ(GameFloor, 22150);
-    EXPECT_EQ(store_->attachedCount, 2);
+    ExpectConfirmRefused("アイテムが一杯です。");
 }
 
 TEST_F(MagicStoreConfirmTest, AResultWhoseStackHoldsNinetyNineIsRefused) {
@@ -117,11 +124,22 @@ TEST_F(MagicStoreConfirmTest, AResultWhoseStackHoldsNinetyNineIsRefused) {
     Give(H(kPotion, 4));
     Give(H(kCrystal, 16), 3);
     AttachTwoCrystals();
-    const auto before = Snapshot();
+    ExpectConfirmRefused("アイテムが一杯です。");
+}
+
+TEST_F(MagicStoreConfirmTest, AResultEqualToTheTargetTakesItsPlaceEvenInAStackOfNinetyNine) {
+    Give(H(kPotion, 4), 99);
+    Give(H(kCrystal, 0));  // adds nothing
+    Open();
+    ChooseService(1);
+    ChooseTarget(H(kPotion, 4));
+    Attach(H(kCrystal, 0));
+    ASSERT_EQ(Service(1).result, H(kPotion, 4));
+    Press(BTN_RIGHT);
     Frame(BTN_Z);
-    EXPECT_EQ(Message(1), "アイテムが一杯です。");
-    EXPECT_TRUE(SameBag(before));
-    EXPECT_EQ(GameFloor, 22150);
+    EXPECT_EQ(GameFloor, 22901);
+    EXPECT_EQ(CountOf(H(kPotion, 4)), 99);
+    EXPECT_EQ(UsedEntries(), 1);
 }
 
 TEST_F(MagicStoreConfirmTest, ATargetGoneFromTheBagChangesNothing) {
@@ -130,12 +148,7 @@ TEST_F(MagicStoreConfirmTest, ATargetGoneFromTheBagChangesNothing) {
     GearSlots[0] = H(kPotion, 4);
     AttachTwoCrystals();
     RemoveFromSlot(HomeInventory, kBagSize, FindPairByKey(HomeInventory, kBagSize, H(kPotion, 4)), 1);
-    const auto before = Snapshot();
-    Frame(BTN_Z);
-    EXPECT_EQ(Message(1), "使用したいアイテムがありません。");
-    EXPECT_TRUE(SameBag(before));
-    EXPECT_EQ(GearSlots[0], H(kPotion, 4));
-    EXPECT_EQ(GameFloor, 22150);
+    ExpectConfirmRefused("使用したいアイテムがありません。");
 }
 
 TEST_F(MagicStoreConfirmTest, ConfirmingWithNothingAttachedGoesBackToTheTargetList) {
