@@ -79,7 +79,10 @@ MagicStore::MagicStore() {
     services[2] = std::make_unique<MSS_BLACKSMITH>();
 }
 
-MagicStore::~MagicStore() = default;
+MagicStore::~MagicStore() {
+    for (auto& v : voices) v.reset();  // each releases its sound
+    for (auto& s : services) s.reset();
+}
 
 void MagicStore::Reset() {
     menuCursor = column = circleFrame = 0;
