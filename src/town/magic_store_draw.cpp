@@ -37,7 +37,7 @@ double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 int Channel(double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0)); }
 int RandomAt(int index) { return RandomTable[((index % kRandomTableSize) + kRandomTableSize) % kRandomTableSize]; }
 // r mod n as a fraction 0 … 1.
-double Part(int r, int n) { return static_cast<double>(r % n) / n; }
+double Fraction(int r, int n) { return static_cast<double>(r % n) / n; }
 
 void ResetBlend() {
     SetBlendMode(kit::kBlendNone, 255);
@@ -271,15 +271,15 @@ void MagicStore::DrawMagicCircle(bool particles, double g) const {
             const double k = p / 65.0;
             SetBlendMode(kit::kBlendAdd, Trunc(255.0 * (1.0 - std::sin(k * kPi / 2.0))));
             const int r = RandomAt(i + t0) / (i / 128 + 1);
-            SetDrawTint(Trunc(40.0 + 40.0 * Part(r, 133)), Trunc(20.0 + 100.0 * Part(r, 153)),
-                        Trunc(200.0 + 90.0 * Part(r, 291)));
-            const double angle = kTwoPi * (0.08 * Part(r, 367) - 0.29);
-            const double distance = k * (160.0 + 100.0 * Part(r, 777));
+            SetDrawTint(Trunc(40.0 + 40.0 * Fraction(r, 133)), Trunc(20.0 + 100.0 * Fraction(r, 153)),
+                        Trunc(200.0 + 90.0 * Fraction(r, 291)));
+            const double angle = kTwoPi * (0.08 * Fraction(r, 367) - 0.29);
+            const double distance = k * (160.0 + 100.0 * Fraction(r, 777));
             const double sigma = i % 2 == 1 ? 1.0 : -1.0;
-            DrawGraphRotated(Trunc(54.0 + 498.0 * Part(r, 937) + distance * TableCos(angle)),
-                             Trunc(124.0 + 182.0 * Part(r, 1131) + distance * TableSin(angle)),
-                             (1.0 - k) * (0.4 + 2.9 * Part(r, 3221)),
-                             kTwoPi * (Part(r, 2333) + sigma * menuFrame / (120.0 + 40.0 * Part(r, 91))),
+            DrawGraphRotated(Trunc(54.0 + 498.0 * Fraction(r, 937) + distance * TableCos(angle)),
+                             Trunc(124.0 + 182.0 * Fraction(r, 1131) + distance * TableSin(angle)),
+                             (1.0 - k) * (0.4 + 2.9 * Fraction(r, 3221)),
+                             kTwoPi * (Fraction(r, 2333) + sigma * menuFrame / (120.0 + 40.0 * Fraction(r, 91))),
                              StardustImages[0], 0, 0);
         }
     }
