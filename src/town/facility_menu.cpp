@@ -7,6 +7,7 @@
 #include "items/gear_view.h"
 #include "kit/graph.h"
 #include "town/library.h"
+#include "town/processing.h"
 
 #include <new>
 
@@ -23,6 +24,7 @@ std::unique_ptr<WmapSpecialMenu> MakeGameMenu(int code) {
     case kLibraryCode:
         return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) Library);
     case kWorkshopCode:
+        return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) Processing);
     case kMagicShopCode:
     case kStoreCode:
     case kDiaryCode:
