@@ -2,6 +2,8 @@
 // only on GameFloor and menuFrame; every frame is drawn from the fields.
 #include "town/processing.h"
 
+#include "town/processing_paint.h"
+
 #include "core/game_state.h"
 #include "core/graphic_tables.h"
 #include "core/menu_lists.h"
@@ -20,8 +22,8 @@
 #include <numbers>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr int kUnknownIcon = 176;
+using namespace workshop_paint;
+
 constexpr int kSlide = 540;     // sideways, around waits and results
 constexpr int kDrop = 460;      // up and down, between the top menu and the lists
 constexpr int kListTop = 30;
@@ -31,28 +33,7 @@ constexpr char kModeEntries[3][36] = {"レシピから合成（オート）", "�
 // sin(min(max(t, 0), 1) × π / 2).
 double Ease(double t) { return std::sin(std::clamp(t, 0.0, 1.0) * kPi / 2); }
 
-uint32_t White() { return PackColor(255, 255, 255); }
-uint32_t Red() { return PackColor(170, 60, 60); }
-int PulseGreen() { return static_cast<int>(100 - 100 * std::cos(2 * kPi * SceneFrameCount / 30.0)); }
 uint32_t Pulse() { return PackColor(255, 255, PulseGreen()); }
-
-int IconOf(ItemHandle h) {
-    const ItemRecord* r = LoadedItemRecordOf(h);
-    return r && r->icon < kItemIconCount ? ItemIcons[r->icon] : -1;
-}
-
-void Text(int x, int y, const char* text, uint32_t colour = White(), int font = MenuFont) {
-    DrawStringWithFont(x, y, text, colour, font, 0, 0);
-}
-
-// The turning cursor star, additive, tinted with the pulse.
-void CursorStar(double x, double y, int alpha) {
-    SetBlendMode(2, alpha);
-    SetDrawTint(255, 255, PulseGreen());
-    DrawGraphRotated(x, y, 0.6, 2 * kPi * SceneFrameCount / 50.0, CursorStarImages[0], 0, 0);
-    SetDrawTint(255, 255, 255);
-    SetBlendMode(1, alpha);
-}
 
 // An item's icon at half size centred at (x, y) and its name from nameX.
 void IconAndName(ItemHandle h, double x, double y, int nameX, int nameY, int font = MenuFont) {

@@ -2,6 +2,8 @@
 // of sparkles.
 #include "town/processing.h"
 
+#include "town/processing_paint.h"
+
 #include "core/game_state.h"
 #include "core/graphic_tables.h"
 #include "core/item_panel.h"
@@ -20,22 +22,10 @@
 #include <numbers>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr int kUnknownIcon = 176;
+using namespace workshop_paint;
+
 constexpr int kBurstFrames = 76;
 constexpr int kPlaceA[2] = {84, 125}, kPlaceB[2] = {326, 125}, kPlaceResult[2] = {196, 185};
-
-uint32_t White() { return PackColor(255, 255, 255); }
-int PulseGreen() { return static_cast<int>(100 - 100 * std::cos(2 * kPi * SceneFrameCount / 30.0)); }
-
-int IconOf(ItemHandle h) {
-    const ItemRecord* r = LoadedItemRecordOf(h);
-    return r && r->icon < kItemIconCount ? ItemIcons[r->icon] : -1;
-}
-
-void Text(int x, int y, const char* text, uint32_t colour = White(), int font = MenuFont) {
-    DrawStringWithFont(x, y, text, colour, font, 0, 0);
-}
 
 // Up and down arrows about a number at (x, y), bobbing every 15 frames.
 void Arrows(int x, int y, bool up, bool down) {
@@ -78,7 +68,7 @@ void Processing::DrawConfirmPanel(double open) const {
         uint32_t colour = White();
         if (countKnown[m]) {
             std::snprintf(text, sizeof text, "%2d - %2d", held[m], materials[m]->count * reps);
-            if (held[m] < materials[m]->count) colour = PackColor(170, 60, 60);
+            if (held[m] < materials[m]->count) colour = Red();
         } else {
             std::snprintf(text, sizeof text, "%2d - %2d", held[m], quantity[m]);
         }
@@ -105,13 +95,7 @@ void Processing::DrawConfirmPanel(double open) const {
         Text(rx + 38, ry + 42, "？？？？？？", PackColor(red, green, blue));
     }
 
-    if (field >= 2) {
-        SetBlendMode(2, alpha);
-        SetDrawTint(255, 255, PulseGreen());
-        DrawGraphRotated(458, 227, 0.6, 2 * kPi * SceneFrameCount / 50.0, CursorStarImages[0], 0, 0);
-        SetDrawTint(255, 255, 255);
-        SetBlendMode(1, alpha);
-    }
+    if (field >= 2) CursorStar(458, 227, alpha);
     if (dim) SetDrawTint(100, 100, 100);
     DrawStringScaledWithFont(474, 217, 2.0, 2.0, "合成！", White(), SmallFont, 0, 0);
     SetDrawTint(255, 255, 255);

@@ -118,6 +118,12 @@ TEST_F(WorkshopDrawTest, AHeldCountBelowTheKnownCountIsRed) {
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(first[0].colour, PackColor(170, 60, 60));
     EXPECT_EQ(second[0].colour, PackColor(170, 60, 60));  // below 1 of an unknown count
+    // The material's name in the colour of its band.
+    const auto name = Texts(log, "item20000");
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(name[0].tint[0], 255);
+    EXPECT_EQ(name[0].tint[1], 245);
+    EXPECT_EQ(name[0].tint[2], 180);
     Hold(kFire, 1);
     Press(BTN_DOWN);  // the same entry again: the counts anew
     menu_->pickTimer[0] = 40;
