@@ -274,3 +274,25 @@ TEST_F(WorkshopPickerTest, AnEmptiedPickerRefusesZ) {
     EXPECT_EQ(GameFloor, kWorkshopPickerResult);
 }
 }  // namespace
+
+namespace {
+using namespace testing_workshop;
+
+TEST_F(WorkshopPickerTest, ListsAreRebuiltAndSortedAfterASynthesis) {
+    Recipes("9 30 20010 1\n1 1\n1 30 20000 1\n1 1\n");
+    Know(9);
+    Hold(kIron, 1);
+    Hold(kFire, 1);
+    HomeMoney = 100;
+    ToPicker();
+    Pick(0, 0);  // iron alone: recipe 1, not known yet
+    Guess(1, 0);
+    ASSERT_EQ(GameFloor, kWorkshopResultLearnt);
+    EXPECT_EQ(RecipeTable[KnownRecipeList[0].recipe].id, 1);  // sorted in front of 9
+    EXPECT_EQ(RecipeTable[KnownRecipeList[1].recipe].id, 9);
+    EXPECT_EQ(menu_->recipeLast, 1);
+    EXPECT_EQ(menu_->materialLast, 1);  // fire and the bread made
+    EXPECT_EQ(ItemIdOf(menu_->materialList[0].handle), kFire);
+    EXPECT_EQ(menu_->canMake[1], 1);
+}
+}  // namespace
