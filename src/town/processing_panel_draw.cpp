@@ -100,7 +100,8 @@ void Processing::DrawConfirmPanel(double open) const {
     DrawStringScaledWithFont(474, 217, 2.0, 2.0, "合成！", White(), SmallFont, 0, 0);
     SetDrawTint(255, 255, 255);
     DrawGraphAt(477, 186, ScorePlateImage, 1);
-    std::snprintf(text, sizeof text, "%6d", completelyKnown ? workingRecipe.price * reps : FlatFee);
+    const long long fee = completelyKnown ? static_cast<long long>(workingRecipe.price) * reps : FlatFee;
+    std::snprintf(text, sizeof text, "%6lld", fee);
     Text(493, 186, text);
     Text(300 + (SceneFrameCount % 30) / 6, 228, "→");
     SetBlendMode(0, 255);
