@@ -41,3 +41,9 @@ void DrawRarityStars(double x, double step, int y, int stars, int id);
 // heroine cannot use, draws grey; with `freeUse` a usable item that is no
 // weapon blinks blue with the infinity mark instead of its charges.
 void DrawItemEntry(int handle, int x, int y, bool bright, bool freeUse);
+
+// The draw tint an item name takes by its ID band (the kit multiplies text
+// by it): magic items pale blue, weapons pale orange, rings pale green,
+// materials pale yellow, everything else (and -1) white. The caller sets
+// the tint back to white.
+void SetItemNameColour(ItemHandle h);

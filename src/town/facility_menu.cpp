@@ -8,6 +8,7 @@
 #include "kit/graph.h"
 #include "town/library.h"
 #include "town/magic_store.h"
+#include "town/processing.h"
 
 #include <new>
 
@@ -23,9 +24,10 @@ std::unique_ptr<WmapSpecialMenu> MakeGameMenu(int code) {
     switch (code) {
     case kLibraryCode:
         return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) Library);
+    case kWorkshopCode:
+        return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) Processing);
     case kMagicShopCode:
         return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) MagicStore);
-    case kWorkshopCode:
     case kStoreCode:
     case kDiaryCode:
     default:
