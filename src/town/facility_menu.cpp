@@ -6,6 +6,7 @@
 #include "event/message_window.h"
 #include "items/gear_view.h"
 #include "kit/graph.h"
+#include "town/item_store.h"
 #include "town/library.h"
 
 #include <new>
@@ -22,9 +23,10 @@ std::unique_ptr<WmapSpecialMenu> MakeGameMenu(int code) {
     switch (code) {
     case kLibraryCode:
         return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) Library);
+    case kStoreCode:
+        return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) ItemStore);
     case kWorkshopCode:
     case kMagicShopCode:
-    case kStoreCode:
     case kDiaryCode:
     default:
         return nullptr;
