@@ -94,4 +94,60 @@ TEST_F(StoreFileTest, AFullListDropsNewItems) {
     EXPECT_EQ(list_[5].count, 4);
     EXPECT_EQ(list_[99].handle, 102 * kChargesPerRecord);
 }
+TEST_F(StoreFileTest, SameIdWithOtherChargesKeepsTwoEntriesAndChargesAreHeldToTheMaximum) {
+    Write("shop", "100 2 8\n100 3 12\n100 1 63\n");
+    LoadStoreFile(list_, "shop", true);
+    EXPECT_EQ(list_[0].handle, potion_ + 8);
+    EXPECT_EQ(list_[0].count, 2);
+    EXPECT_EQ(list_[1].handle, potion_ + 12);
+    EXPECT_EQ(list_[1].count, 3);
+    EXPECT_EQ(list_[2].handle, potion_ + 28);  // 63 on a maximum of 28
+    EXPECT_EQ(list_[2].count, 1);
+    EXPECT_EQ(list_[3].handle, -1);
+}
+
+TEST_F(StoreFileTest, AnIncludeReadsAtItsPlaceAndTheListEndsSorted) {
+    Write("extra", "100 4 4\n1 2 0\n");
+    Write("shop", "2000 1 0\nSCRIPT extra\n100 6 4\n");
+    LoadStoreFile(list_, "shop", true);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[1].handle, potion_ + 4);
+    EXPECT_EQ(list_[1].count, 6);  // the larger of the two lines
+    EXPECT_EQ(list_[2].handle, sword_);
+    EXPECT_EQ(list_[3].handle, -1);
+}
+
+TEST_F(StoreFileTest, FilesNamingEachOtherAreReadOnce) {
+    Write("ping", "1 1 0\nSCRIPT pong\n100 1 0\n");
+    Write("pong", "2000 1 0\nSCRIPT PING\n");
+    LoadStoreFile(list_, "ping", true);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[0].count, 1);
+    EXPECT_EQ(list_[1].handle, potion_);
+    EXPECT_EQ(list_[2].handle, sword_);
+    EXPECT_EQ(list_[2].count, 1);
+    EXPECT_EQ(list_[3].handle, -1);
+}
+
+TEST_F(StoreFileTest, AChainOfNineFilesKeepsTheItemsOfTheFirstEight) {
+    for (int f = 0; f < 9; ++f) {
+        PutItem(10 + f, {.id = 5000 + f});
+        Write("chain" + std::to_string(f),
+              std::to_string(5000 + f) + " 1 0\n" + (f < 8 ? "SCRIPT chain" + std::to_string(f + 1) + "\n" : ""));
+    }
+    LoadStoreFile(list_, "chain0", true);
+    for (int f = 0; f < 8; ++f) EXPECT_EQ(list_[f].handle, (10 + f) * kChargesPerRecord) << f;
+    EXPECT_EQ(list_[8].handle, -1);
+}
+
+TEST_F(StoreFileTest, LongNamesAreCutToSixteenBytesOnACharacterBoundary) {
+    Write("sixteen_bytes_ab", "1 3 0\n");
+    LoadStoreFile(list_, "sixteen_bytes_abc", true);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[0].count, 3);
+    // 15 ASCII bytes and a double-byte character: the character is left out.
+    Write("fifteen_bytes_a", "2000 1 0\n");
+    LoadStoreFile(list_, "fifteen_bytes_a\x83\x41", true);
+    EXPECT_EQ(list_[0].handle, sword_);
+}
 }  // namespace
