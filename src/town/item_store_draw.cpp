@@ -21,7 +21,7 @@
 
 namespace {
 constexpr double kPi = std::numbers::pi;
-constexpr char kTopMenuEntries[3][16] = {"アイテムを買う", "アイテムを売る", "所持品を確認"};
+constexpr char kTopMenuEntries[3][24] = {"アイテムを買う", "アイテムを売る", "所持品を確認"};
 constexpr int kListWidth = 482;
 constexpr int kHiddenAt = 300;  // a list further right is not drawn
 constexpr int kSparkleCount = 300;

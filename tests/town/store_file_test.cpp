@@ -1,6 +1,9 @@
 #include "town/store_file.h"
 
 #include "items/item_fixture.h"
+#include "items/item_table.h"
+#include "kit/folders.h"
+#include "kit/text_codec.h"
 #include "support/temp_game_folder.h"
 
 #include <string>
@@ -149,5 +152,27 @@ TEST_F(StoreFileTest, LongNamesAreCutToSixteenBytesOnACharacterBoundary) {
     Write("fifteen_bytes_a", "2000 1 0\n");
     LoadStoreFile(list_, "fifteen_bytes_a\x83\x41", true);
     EXPECT_EQ(list_[0].handle, sword_);
+}
+TEST_F(StoreFileTest, TheTownSampleFilesMatchTheirSourcesAndLoad) {
+    for (const std::string name : {"town", "town_extra"}) {
+        const std::string sjis = TempGameFolder::Read(GAMEDATA_DIR "/data/itemstore/" + name + ".ddb");
+        const std::string utf8 = TempGameFolder::Read(FIXTURE_DIR "/town/" + name + ".ddb.utf8");
+        ASSERT_FALSE(sjis.empty()) << name;
+        EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << name;
+    }
+    kit::SetGameFolder(GAMEDATA_DIR);
+    ASSERT_TRUE(LoadItemTable());
+    LoadStoreFile(list_, "town", true);
+    kit::SetGameFolder(folder_.Root());
+    // id, charges, count: the town's lines, the extra potions' larger count,
+    // sorted by ID.
+    const int expected[][3] = {{1, 0, 20},    {100, 28, 8},   {110, 4, 3}, {2000, 32, 1},
+                               {3000, 30, 1}, {4010, 8, 2}, {20000, 0, 15}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(ItemIdOf(list_[i].handle), expected[i][0]) << i;
+        EXPECT_EQ(HandleCharges(list_[i].handle), expected[i][1]) << i;
+        EXPECT_EQ(list_[i].count, expected[i][2]) << i;
+    }
+    EXPECT_EQ(list_[7].handle, -1);
 }
 }  // namespace
