@@ -14,9 +14,9 @@
 namespace {
 class ItemStoreScreensTest : public ItemStoreTest {
 protected:
-    // The ten voice lines as short tones.
+    // The ten voice lines as four-second chords (they play on while checked).
     void WriteVoices() const {
-        const std::string tone = TempGameFolder::Read(FIXTURE_DIR "/kit/effect_tone.ogg");
+        const std::string tone = TempGameFolder::Read(FIXTURE_DIR "/kit/music_chord.ogg");
         for (int k = 0; k < kStoreVoiceCount; ++k) {
             char name[32];
             std::snprintf(name, sizeof name, "sound/vo/11m%d.ogg", k);
@@ -69,6 +69,21 @@ TEST_F(ItemStoreScreensTest, TheEntryResetsWelcomesAndLoadsTheSeal) {
     Press(BTN_X);
     EXPECT_EQ(GameFloor, 0);
     EXPECT_EQ(store_->applyGraph, -1);
+}
+
+TEST_F(ItemStoreScreensTest, BothPreviewsSlideOutOnTheThirdEntry) {
+    Stock({{bread_, 3}});
+    Bag({{bread_, 1}});
+    Open();
+    Press(BTN_DOWN);
+    for (int i = 0; i < 30; ++i) Frame(0);
+    EXPECT_EQ(store_->previewSlide[0], 0);
+    EXPECT_EQ(store_->previewSlide[1], 18);
+    Press(BTN_DOWN);
+    EXPECT_EQ(store_->previewSlide[0], 0);
+    EXPECT_EQ(store_->previewSlide[1], 16);
+    for (int i = 0; i < 30; ++i) Frame(0);
+    EXPECT_EQ(store_->previewSlide[1], 0);
 }
 
 TEST_F(ItemStoreScreensTest, AFloorWithoutAStoreClosesAtOnce) {
