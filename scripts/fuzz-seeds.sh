@@ -30,6 +30,7 @@ seed script_text_fuzz "$fixtures"/script/* "$data/KT.txt" "$data/item.ddb"
 seed script_reader_fuzz "$fixtures"/script/* "$data/KT.txt" "$data/item.ddb" "$data/bgm.ddb"
 seed item_table_fuzz "$data/item.ddb" "$fixtures/items/item.ddb.utf8" "$fixtures/script/control.txt"
 seed recipe_file_fuzz "$data/recipe.ddb" "$fixtures/town/recipe.ddb.utf8"
+seed store_file_fuzz "$data"/itemstore/*.ddb "$fixtures"/town/town*.ddb.utf8
 mkdir -p "$seeds/config_file_fuzz"
 cp "$fixtures"/town/*.cfg "$seeds/config_file_fuzz/" 2>/dev/null || true
 seed save_slot_fuzz "$fixtures"/save/new.sdd "$fixtures"/save/full.sdd "$fixtures"/save/v17.sdd

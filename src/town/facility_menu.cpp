@@ -6,6 +6,7 @@
 #include "event/message_window.h"
 #include "items/gear_view.h"
 #include "kit/graph.h"
+#include "town/item_store.h"
 #include "town/library.h"
 #include "town/magic_store.h"
 #include "town/processing.h"
@@ -24,11 +25,12 @@ std::unique_ptr<WmapSpecialMenu> MakeGameMenu(int code) {
     switch (code) {
     case kLibraryCode:
         return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) Library);
+    case kStoreCode:
+        return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) ItemStore);
     case kWorkshopCode:
         return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) Processing);
     case kMagicShopCode:
         return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) MagicStore);
-    case kStoreCode:
     case kDiaryCode:
     default:
         return nullptr;

@@ -30,20 +30,50 @@ void StoreItemLine(ItemSlot* list, int id, int count, int charges) {
     AddToSlotList(list, kStoreStockSize, h, count);
 }
 
-void ReadStoreFile(ItemSlot* list, const char* name, int depth) {
-    if (name == nullptr || std::strlen(name) > static_cast<size_t>(kStoreNameMax)) return;
+// The store files open at the moment, outermost first, by name.
+struct IncludeChain {
+    char names[kStoreIncludeDepth][kStoreNameMax + 1] = {};
+    int open = 0;
+
+    // Names match as the file layer matches paths: ASCII case and the two
+    // slashes alike.
+    static bool SameName(const char* a, const char* b) {
+        for (;; ++a, ++b) {
+            unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+            if (ca == '\\') ca = '/';
+            if (cb == '\\') cb = '/';
+            if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
+            if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
+            if (ca != cb) return false;
+            if (ca == 0) return true;
+        }
+    }
+    bool Holds(const char* name) const {
+        for (int i = 0; i < open; ++i) {
+            if (SameName(names[i], name)) return true;
+        }
+        return false;
+    }
+};
+
+void ReadStoreFile(ItemSlot* list, const char* givenName, IncludeChain& chain) {
+    if (givenName == nullptr || chain.open >= kStoreIncludeDepth) return;
+    // At most kStoreNameMax bytes of the name, never half a character.
+    char name[kStoreNameMax + 1];
+    CopyShiftJisBounded(name, sizeof name, givenName);
+    // A file already being read (one that names itself, or two that name
+    // each other) is not read again.
+    if (chain.Holds(name)) return;
     char path[64];
     std::snprintf(path, sizeof path, "data/itemstore/%s.ddb", name);
     ScriptReader reader;
     if (!reader.Open(path)) return;
+    std::memcpy(chain.names[chain.open++], name, sizeof name);
     while (ReadStatement(reader)) {
         if (KeywordEquals(ScriptTokens[0], "SCRIPT")) {
-            // Deeper includes are skipped, so a file naming itself ends.
-            if (depth + 1 < kStoreIncludeDepth) {
-                char included[kScriptTokenSize];
-                std::memcpy(included, ScriptTokens[1], sizeof included);
-                ReadStoreFile(list, included, depth + 1);
-            }
+            char included[kScriptTokenSize];
+            std::memcpy(included, ScriptTokens[1], sizeof included);
+            ReadStoreFile(list, included, chain);
             continue;
         }
         const int id = EvalInt(ScriptTokens[0]);
@@ -51,6 +81,7 @@ void ReadStoreFile(ItemSlot* list, const char* name, int depth) {
         const int charges = EvalInt(ScriptTokens[2]);
         StoreItemLine(list, id, count, charges);
     }
+    --chain.open;
     reader.Close();
     SortSlotsById(list, kStoreStockSize, 0, 30000);
 }
@@ -60,7 +91,6 @@ void ReadStoreFile(ItemSlot* list, const char* name, int depth) {
 void LoadStoreFile(ItemSlot* list, const char* name, bool clearFirst) {
     if (list == nullptr) return;
     if (clearFirst) std::fill(list, list + kStoreStockSize, ItemSlot{});
-    ReadStoreFile(list, name, 0);
+    IncludeChain chain;
+    ReadStoreFile(list, name, chain);
 }
-
-void SimulateStoreSales() {}

@@ -1,6 +1,9 @@
 #include "town/store_file.h"
 
 #include "items/item_fixture.h"
+#include "items/item_table.h"
+#include "kit/folders.h"
+#include "kit/text_codec.h"
 #include "support/temp_game_folder.h"
 
 #include <string>
@@ -93,5 +96,83 @@ TEST_F(StoreFileTest, AFullListDropsNewItems) {
     EXPECT_EQ(list_[0].handle, 3 * kChargesPerRecord);
     EXPECT_EQ(list_[5].count, 4);
     EXPECT_EQ(list_[99].handle, 102 * kChargesPerRecord);
+}
+TEST_F(StoreFileTest, SameIdWithOtherChargesKeepsTwoEntriesAndChargesAreHeldToTheMaximum) {
+    Write("shop", "100 2 8\n100 3 12\n100 1 63\n");
+    LoadStoreFile(list_, "shop", true);
+    EXPECT_EQ(list_[0].handle, potion_ + 8);
+    EXPECT_EQ(list_[0].count, 2);
+    EXPECT_EQ(list_[1].handle, potion_ + 12);
+    EXPECT_EQ(list_[1].count, 3);
+    EXPECT_EQ(list_[2].handle, potion_ + 28);  // 63 on a maximum of 28
+    EXPECT_EQ(list_[2].count, 1);
+    EXPECT_EQ(list_[3].handle, -1);
+}
+
+TEST_F(StoreFileTest, AnIncludeReadsAtItsPlaceAndTheListEndsSorted) {
+    Write("extra", "100 4 4\n1 2 0\n");
+    Write("shop", "2000 1 0\nSCRIPT extra\n100 6 4\n");
+    LoadStoreFile(list_, "shop", true);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[1].handle, potion_ + 4);
+    EXPECT_EQ(list_[1].count, 6);  // the larger of the two lines
+    EXPECT_EQ(list_[2].handle, sword_);
+    EXPECT_EQ(list_[3].handle, -1);
+}
+
+TEST_F(StoreFileTest, FilesNamingEachOtherAreReadOnce) {
+    Write("ping", "1 1 0\nSCRIPT pong\n100 1 0\n");
+    Write("pong", "2000 1 0\nSCRIPT PING\n");
+    LoadStoreFile(list_, "ping", true);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[0].count, 1);
+    EXPECT_EQ(list_[1].handle, potion_);
+    EXPECT_EQ(list_[2].handle, sword_);
+    EXPECT_EQ(list_[2].count, 1);
+    EXPECT_EQ(list_[3].handle, -1);
+}
+
+TEST_F(StoreFileTest, AChainOfNineFilesKeepsTheItemsOfTheFirstEight) {
+    for (int f = 0; f < 9; ++f) {
+        PutItem(10 + f, {.id = 5000 + f});
+        Write("chain" + std::to_string(f),
+              std::to_string(5000 + f) + " 1 0\n" + (f < 8 ? "SCRIPT chain" + std::to_string(f + 1) + "\n" : ""));
+    }
+    LoadStoreFile(list_, "chain0", true);
+    for (int f = 0; f < 8; ++f) EXPECT_EQ(list_[f].handle, (10 + f) * kChargesPerRecord) << f;
+    EXPECT_EQ(list_[8].handle, -1);
+}
+
+TEST_F(StoreFileTest, LongNamesAreCutToSixteenBytesOnACharacterBoundary) {
+    Write("sixteen_bytes_ab", "1 3 0\n");
+    LoadStoreFile(list_, "sixteen_bytes_abc", true);
+    EXPECT_EQ(list_[0].handle, bread_);
+    EXPECT_EQ(list_[0].count, 3);
+    // 15 ASCII bytes and a double-byte character: the character is left out.
+    Write("fifteen_bytes_a", "2000 1 0\n");
+    LoadStoreFile(list_, "fifteen_bytes_a\x83\x41", true);
+    EXPECT_EQ(list_[0].handle, sword_);
+}
+TEST_F(StoreFileTest, TheTownSampleFilesMatchTheirSourcesAndLoad) {
+    for (const std::string name : {"town", "town_extra"}) {
+        const std::string sjis = TempGameFolder::Read(GAMEDATA_DIR "/data/itemstore/" + name + ".ddb");
+        const std::string utf8 = TempGameFolder::Read(FIXTURE_DIR "/town/" + name + ".ddb.utf8");
+        ASSERT_FALSE(sjis.empty()) << name;
+        EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << name;
+    }
+    kit::SetGameFolder(GAMEDATA_DIR);
+    ASSERT_TRUE(LoadItemTable());
+    LoadStoreFile(list_, "town", true);
+    kit::SetGameFolder(folder_.Root());
+    // id, charges, count: the town's lines, the extra potions' larger count,
+    // sorted by ID.
+    const int expected[][3] = {{1, 0, 20},    {100, 28, 8},   {110, 4, 3}, {2000, 32, 1},
+                               {3000, 30, 1}, {4010, 8, 2}, {20000, 0, 15}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(ItemIdOf(list_[i].handle), expected[i][0]) << i;
+        EXPECT_EQ(HandleCharges(list_[i].handle), expected[i][1]) << i;
+        EXPECT_EQ(list_[i].count, expected[i][2]) << i;
+    }
+    EXPECT_EQ(list_[7].handle, -1);
 }
 }  // namespace

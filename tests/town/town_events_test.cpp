@@ -47,6 +47,37 @@ TEST_F(TownEventsTest, AddRecipeCategTeachesACategoryAndWithoutANameNothing) {
     EXPECT_EQ(KnownRecipeList[1].recipe, -1);
 }
 
+TEST_F(TownEventsTest, ReloadItemStoreFillsTheTownStockAndLeavesAFloorWithoutAStore) {
+    // The items of gamedata's d02shop.ddb.
+    testing_items::PutItem(0, {.id = 1});
+    testing_items::PutItem(1, {.id = 100, .divisor = 4, .maxCharges = 28});
+    testing_items::PutItem(2, {.id = 101, .divisor = 4, .maxCharges = 12});
+    testing_items::PutItem(3, {.id = 900});
+    folder_.Write("data/itemstore/d02shop.ddb", TempGameFolder::Read(GAMEDATA_DIR "/data/itemstore/d02shop.ddb"));
+    WriteEvent("000001", "RELOAD_ITEMSTORE G d02shop 1\nGFB_PUT 1 1\n");
+    Start("000001");
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(GFB[1], 1);
+    EXPECT_EQ(TownStoreStock[0].handle, 0);
+    EXPECT_EQ(TownStoreStock[0].count, 5);
+    EXPECT_EQ(TownStoreStock[1].handle, 64 + 28);
+    EXPECT_EQ(TownStoreStock[3].handle, 3 * 64);
+    EXPECT_EQ(TownStoreStock[4].handle, -1);
+    // In a dungeon whose floor has no store the line changes nothing.
+    auto owned = std::make_unique<DungeonSession>();
+    DungeonSession& session = *owned;
+    CurrentSession = &session;
+    TownStoreStock[0] = ItemSlot{128, 7};
+    GFB[1] = 0;
+    Start("000001");
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(GFB[1], 1);
+    EXPECT_EQ(session.storeStock, nullptr);
+    EXPECT_EQ(TownStoreStock[0].handle, 128);
+    EXPECT_EQ(TownStoreStock[0].count, 7);
+    CurrentSession = nullptr;
+}
+
 // A menu that closes on its third Update.
 class ClosingMenu : public WmapSpecialMenu {
 public:
