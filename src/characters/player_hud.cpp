@@ -1,5 +1,6 @@
 #include "characters/player_hud.h"
 
+#include "characters/char_effects.h"
 #include "characters/player_hud_parts.h"
 #include "characters/player_stats.h"
 #include "core/game_state.h"
@@ -29,8 +30,6 @@ const char* const kHudFullnessFormat = "\x96\x9E\x95\xA0\x93" "x:% 3d%%";
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kGameOverLine = "GAME OVER... press Z or X or Escape key.";
-
-int PositiveMod(int v, int m) { return ((v % m) + m) % m; }
 
 bool AtCampMenu(int state) { return state >= 2001 && state <= 2999; }
 
