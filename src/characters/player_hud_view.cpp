@@ -1,5 +1,7 @@
 #include "characters/player_hud.h"
 
+#include "characters/player.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -13,8 +15,11 @@ HudView HudViewOf(const Player& p) {
     std::copy(std::begin(p.statusTimers), std::end(p.statusTimers), v.statusTimers);
     v.fullness = p.Fullness;
     v.maxFullness = p.MaxFullness;
-    v.shownHp = p.hp;
-    v.shownFullness = p.Fullness;
+    v.shownHp = p.ShownHp;
+    v.shownFullness = p.ShownFullness;
+    v.hyperCounter = p.HyperCounter;
+    v.faceReaction = p.FaceReaction;
     v.poseTimer = p.PoseTimer;
+    v.distress = p.GetDistressLevel();
     return v;
 }
