@@ -23,8 +23,8 @@
 namespace {
 NamedSound magic00("magic00"), chorus("chorus");
 
-bool Pressed(uint32_t bit) { return (GameInput.ButtonsNow & bit) && !(GameInput.ButtonsPrevious & bit); }
-bool Held(uint32_t bit) { return (GameInput.ButtonsNow & bit) && (GameInput.ButtonsPrevious & bit); }
+bool Pressed(uint32_t bit) { return IsButtonPressedNow(0, bit, GameInput); }
+bool Held(uint32_t bit) { return IsButtonHeld(0, bit); }
 bool Released(uint32_t bit) { return !(GameInput.ButtonsNow & bit) && (GameInput.ButtonsPrevious & bit); }
 
 bool ChannelledMgLives(const DungeonSession* s, const Player& p) {

@@ -28,7 +28,7 @@ namespace {
 NamedSound hitWall("hitwall"), hitFloor("hitfloor");
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
-bool Pressed(uint32_t bit) { return (GameInput.ButtonsNow & bit) && !(GameInput.ButtonsPrevious & bit); }
+bool Pressed(uint32_t bit) { return IsButtonPressedNow(0, bit, GameInput); }
 
 void Shake(Player& p) {
     p.shakeX = static_cast<int8_t>(3 * (RandomTableAt(PlayFrame) % 3) - 3);
