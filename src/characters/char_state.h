@@ -138,6 +138,11 @@ public:
     // Entries of ownMgs in use, never more than the list holds.
     int ListedMgCount() const { return ownMgCount < kOwnMgCapacity ? ownMgCount : kOwnMgCapacity; }
 
+    // Takes the pickup of a floor cell the character steps on (healing orbs
+    // 100-102, magic crystals 2000-2999); its code, or 0 when nothing was
+    // taken (characters/cell_pickups.cpp).
+    int PickUpCellObject(DungeonSession* session, int cellX, int cellY);
+
     // Notes a hit of object (mgIndex, mgType, ownerCode) in one character's six
     // records; false refuses it (the same hit still cooling down, or every
     // record at 255). Cooldown 0 is a contact mark (characters/mg_contact.cpp).

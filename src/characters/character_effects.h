@@ -1,8 +1,8 @@
 // Effects placed on a character: the room effects of the special cells.
 #pragma once
 
-class CharState;
+class Player;
 class DungeonSession;
 
 // The effect of room code `code` (150 … 169) on the character.
-void PlaceEffectAtCharacter(DungeonSession* session, CharState* character, int code);
+void PlaceEffectAtCharacter(DungeonSession* session, Player* heroine, int code);

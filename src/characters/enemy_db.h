@@ -4,23 +4,63 @@
 #pragma once
 
 #include "characters/char_state_db.h"
+#include "items/drop_table.h"
 
 #include <cstdint>
 
-class CharState;
 class DungeonSession;
+class Enemy;
+class LOADDRAWER;
+
+// Sets the 21 weights of a drop table to 0.
+void ClearDropTable(DropTable& table);
 
 // The data of one enemy ID; its stats part holds the enemy ID as owner id.
+// A kind's constructor runs the base construction with its ID, reads the
+// enemy file (LoadEnemyFile) and then does its own work.
 class EnemyDB : public CharStateDB {
 public:
-    EnemyDB() = default;
+    // The stats block's defaults, every own field 0; the owner id is `id`.
+    explicit EnemyDB(int id = 0);
     EnemyDB(const EnemyDB&) = delete;
     EnemyDB& operator=(const EnemyDB&) = delete;
     // Each kind cleans up after itself.
     virtual ~EnemyDB() = default;
-    // Makes an enemy of this ID for character table slot `slot`.
-    virtual CharState* CreateEnemy(DungeonSession* session, int slot) = 0;
+    // Makes an enemy of this ID for character table slot `slot` (its id,
+    // stats and base fields set); null when it cannot be made.
+    virtual Enemy* CreateEnemy(DungeonSession* session, int slot) = 0;
+    // Reads "data/enemydb/<id, five digits>.enm" into this object; false
+    // only when the file cannot be opened (the values are then unchanged).
+    bool LoadEnemyFile(int id);
+
+    // The idle wait after an action: stoptime0 + u × stoptime1 frames; the
+    // same while the enemy has a target (fin_).
+    int32_t fout_stoptime0 = 0;
+    int32_t fout_stoptime1 = 0;
+    int32_t fin_stoptime0 = 0;
+    int32_t fin_stoptime1 = 0;
+    // Entry 0 the item-drop chance per thousand; 1-20 the outcomes' weights.
+    DropTable dropTable = {};
+    // The power-orb chance out of 255.
+    uint8_t drop_powerorb = 0;
+    // The highest item and scroll ranks a drop may roll.
+    uint8_t item_rare_max = 0;
+    uint8_t scroll_rare_max = 0;
+    // Divisor of the heroine's drop luck; 0 or below the fixed 133.
+    int16_t rarehosei_rv = 0;
+    // 1 only for the giant's body kind.
+    uint8_t kindFlag = 0;
 };
+
+// Makes the EnemyDB of the kind whose ID range holds `id` (the kinds'
+// code defines it, characters/../enemies); null for an ID of no kind.
+// `progress` is the loading view handed to the kinds.
+EnemyDB* CreateEnemyDb(int id, LOADDRAWER* progress);
+// The function GetEnemyDb makes enemy data with: CreateEnemyDb unless a test
+// put its own in place (null restores CreateEnemyDb).
+using EnemyDbFactory = EnemyDB* (*)(int id, LOADDRAWER* progress);
+void SetEnemyDbFactory(EnemyDbFactory factory);
+EnemyDbFactory CurrentEnemyDbFactory();
 
 constexpr int kEnemyDbCacheSize = 30;
 

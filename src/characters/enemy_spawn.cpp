@@ -1,44 +1,154 @@
+// Enemy groups: the spawner every way of creating enemies goes through, and
+// the floor's first population.
 #include "characters/enemy_spawn.h"
 
-#include "core/graphic_tables.h"
-#include "core/loading_view.h"
+#include "characters/enemy.h"
+#include "core/angle.h"
+#include "core/random.h"
+#include "dungeon/floor_search.h"
+#include "dungeon/map.h"
 #include "dungeon/session.h"
-#include "kit/graph.h"
+#include "town/options.h"
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 
 namespace {
-constexpr size_t kBossTitleMax = 39;
+constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+constexpr int kFlyerTries = 400;
+constexpr int kRoomTries = 900;
+constexpr int kPopulationDistance = 8;
+
+double Uniform() { return (NextRandom() % 10000) / 10000.0; }
+
+int NextFreeSlot(const DungeonSession& s, int from) {
+    for (int i = std::max(from, kFirstEnemySlot); i < kSessionCharacterCount; ++i) {
+        if (!s.characters[i]) return i;
+    }
+    return kSessionCharacterCount;
 }
 
-EnemyDB* GetEnemyDb(int, LOADDRAWER* progress, DungeonSession*) {
-    StepLoadView(progress);
-    return nullptr;  // no enemy kind exists yet
+// Draws a row of the floor table; false when the table is empty.
+bool DrawRow(const DungeonSession& s, int& id, int& count) {
+    long total = 0;
+    int rows = 0;
+    for (; rows < kFloorEnemyRowCount && s.floorEnemies[rows].weight > 0; ++rows) total += s.floorEnemies[rows].weight;
+    if (total == 0) return false;
+    long pick = static_cast<long>(Uniform() * static_cast<double>(total));
+    const FloorEnemyRow* row = &s.floorEnemies[rows - 1];
+    for (int i = 0; i < rows; ++i) {
+        if (s.floorEnemies[i].weight > pick) {
+            row = &s.floorEnemies[i];
+            break;
+        }
+        pick -= s.floorEnemies[i].weight;
+    }
+    id = row->enemyId;
+    if (count <= 0) {
+        const int span = std::abs(row->countMax - row->countMin) + 1;
+        count = row->countMin + static_cast<int>(Uniform() * span);
+    }
+    return true;
 }
 
-int SpawnEnemyGroup(DungeonSession* session, int, int id, int, int, int, int, LOADDRAWER* progress, int*, int*) {
-    if (session == nullptr || GetEnemyDb(id, progress, session) == nullptr) return 0;
-    return 0;
+double ClampToFloor(double v, int size) { return std::clamp(v, 0.5, std::max(0.5, size - 0.5)); }
+
+// Where a flyer with a distance rule is put: a widening random circle
+// until the heroine is far enough, kept inside the floor.
+void PlaceFlyer(const DungeonSession& s, double& px, double& py, int minDistance) {
+    const CharState* heroine = s.characters[0];
+    const double sx = ClampToFloor(px, s.width), sy = ClampToFloor(py, s.height);
+    px = sx;
+    py = sy;
+    if (!heroine) return;
+    double radius = 0.0;
+    for (int t = 0; t < kFlyerTries && std::hypot(px - heroine->x, py - heroine->y) < minDistance; ++t) {
+        radius += 0.4;
+        const double theta = kTwoPi * Uniform();
+        px = ClampToFloor(sx + TableCos(theta) * radius, s.width);
+        py = ClampToFloor(sy + TableSin(theta) * radius, s.height);
+    }
+}
+}  // namespace
+
+int SpawnEnemyGroup(DungeonSession* session, int slot, int id, int count, int x, int y, int minHeroineDistance,
+                    LOADDRAWER* progress, int* outSlot, int* outEntry) {
+    if (!session) return 0;
+    DungeonSession& s = *session;
+    if (slot < 0) {
+        slot = NextFreeSlot(s, kFirstEnemySlot);
+        if (slot >= kSessionCharacterCount) return 0;
+    } else {
+        if (slot < 1 || slot >= kSessionCharacterCount) return 0;
+        s.RemoveCharacter(s.characters[slot]);
+    }
+    if (id <= 0 && !DrawRow(s, id, count)) return 0;
+    if (id <= 0 || count <= 0) return 0;
+    EnemyDB* db = GetEnemyDb(id, nullptr, session);
+    if (!db) return 0;
+    int made = 0;
+    for (int i = 0; i < count && slot < kSessionCharacterCount; ++i) {
+        double px = x + 0.5, py = y + 0.5;
+        if (!db->ignorewall) {
+            if (!FindSpawnPositionAround(session, slot - 65536, &px, &py, minHeroineDistance, false, x + 0.5,
+                                         y + 0.5, i * 0.7 * db->radius))
+                break;
+        } else if (minHeroineDistance > 0 && db->infl < 255.0) {
+            PlaceFlyer(s, px, py, minHeroineDistance);
+        }
+        x = static_cast<int>(std::floor(px));
+        y = static_cast<int>(std::floor(py));
+        Enemy* e = db->CreateEnemy(session, slot);
+        s.characters[slot] = e;
+        if (e) {
+            if (!e->Setup(session, px, py, progress)) {
+                s.RemoveCharacter(e);
+            } else {
+                if (outEntry) *outEntry = slot;
+                ++made;
+            }
+        }
+        if (s.characters[slot]) slot = NextFreeSlot(s, slot + 1);
+    }
+    if (outSlot) *outSlot = slot;
+    return made;
 }
 
-void PopulateFloorEnemies(DungeonSession*, const RoomRecord*, double, double, LOADDRAWER*) {}
+void PopulateFloorEnemies(DungeonSession* session, const RoomRecord* rooms, double minGroups, double maxGroups,
+                          LOADDRAWER* progress) {
+    if (!session || !rooms || session->floorEnemies[0].weight == 0) return;
+    if (GameRank <= 2) {
+        minGroups *= session->normal_enemy;
+        maxGroups *= session->normal_enemy;
+        const double f = GameRank == 1 ? 0.8 : GameRank == 0 ? 0.6 : 1.0;
+        minGroups *= f;
+        maxGroups *= f;
+    }
+    for (int r = 0; r < kMapRoomCount; ++r) {
+        const RoomRecord& room = rooms[r];
+        if (!room.used || room.w <= 0) continue;
+        int groups;
+        if (minGroups == maxGroups) {
+            groups = static_cast<int>(std::clamp(maxGroups, -1e6, 1e6));
+        } else {
+            const double v = std::clamp(minGroups + (maxGroups - minGroups) * Uniform(), -1e6, 1e6);
+            groups = static_cast<int>(v) + (static_cast<long long>(v * 10) % 10 >= 5 ? 1 : 0);
+        }
+        for (int t = 0; t < kRoomTries && groups > 0; ++t) {
+            const int cx = static_cast<int>(room.x - 2 + Uniform() * (room.w + 4));
+            const int cy = static_cast<int>(room.y - 2 + Uniform() * (room.h + 4));
+            int cursor = 0;
+            if (SpawnEnemyGroup(session, -1, -1, -1, cx, cy, kPopulationDistance, progress, &cursor, nullptr) > 0) {
+                --groups;
+                if (cursor >= kSessionCharacterCount) return;
+            }
+        }
+    }
+}
 
 void RemoveAllEnemies(DungeonSession* session) {
     if (session == nullptr) return;
     for (int slot = kFirstEnemySlot; slot < kSessionCharacterCount; ++slot)
         session->RemoveCharacter(session->characters[slot]);  // deletes it and clears the slot
     for (int i = 0; i < kBossSlotCount; ++i) session->bossTable.bossSlots[i] = session->bossTable.shownHp[i] = -1;
-}
-
-int RegisterBoss(DungeonSession*, int, const char* title) {
-    if (title != nullptr && title[0] != '\0') {
-        DeleteGraphEntry(BossTitleImage);
-        char name[64], path[80];
-        if (std::strlen(title) <= kBossTitleMax) {
-            std::snprintf(name, sizeof name, "F_bosstitle\\%s.png", title);
-            if (MakeGraphicPath(path, sizeof path, name)) BossTitleImage = LoadGraphFile(path);
-        }
-    }
-    return -1;  // no enemy exists yet to register
 }

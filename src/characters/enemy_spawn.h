@@ -1,8 +1,9 @@
-// Enemy creation by ID, the floor's enemy groups and bosses. No enemy kind
-// exists yet: these keep the least behaviour (nothing is created) until the
-// enemy framework replaces their bodies. (The magic objects a floor file
-// places go through SpawnMg, characters/mg_table.h.)
+// Enemy creation by ID and the floor's enemy groups. (Bosses are in
+// characters/bosses.h; the magic objects a floor file places go through
+// SpawnMg, characters/mg_table.h.)
 #pragma once
+
+#include "characters/bosses.h"
 
 class DungeonSession;
 class EnemyDB;
@@ -12,8 +13,13 @@ struct RoomRecord;
 // The cached data of enemy `id`, made on first use (the view is stepped
 // before); null when the ID has no kind or the cache is full.
 EnemyDB* GetEnemyDb(int id, LOADDRAWER* progress, DungeonSession* session);
-// Creates up to `count` enemies of `id` around cell (x, y) (`slot` -1: free
-// slots) at least `minHeroineDistance` from the heroine; how many were made.
+// Creates up to `count` enemies of `id` around cell (x, y) and returns how
+// many were made. `slot` -1: free slots from 10; 1-299: that slot (its
+// character removed first); others make nothing. `id` 0/-1 draws a row of
+// the floor's enemy table, `count` 0/-1 then its size. Members keep
+// `minHeroineDistance` from the heroine (0 none). `outSlot` receives the slot
+// cursor after the group (300 when the table is full), `outEntry` the slot
+// of the last enemy made.
 int SpawnEnemyGroup(DungeonSession* session, int slot, int id, int count, int x, int y, int minHeroineDistance,
                     LOADDRAWER* progress, int* outSlot, int* outEntry);
 // The floor's first enemy groups in the generator's rooms.
@@ -21,7 +27,3 @@ void PopulateFloorEnemies(DungeonSession* session, const RoomRecord* rooms, doub
                           LOADDRAWER* progress);
 // Removes every enemy (slots 10-299) and clears the boss table.
 void RemoveAllEnemies(DungeonSession* session);
-// Registers a boss (slot >= 0 that character, -2 the newest enemy not yet
-// registered, other negatives nothing) and, with a title, loads its title
-// picture "graphic\F_bosstitle\<title>.png". The entry used, or -1.
-int RegisterBoss(DungeonSession* session, int slot, const char* title);

@@ -27,10 +27,12 @@ public:
     void UpdatePosition(DungeonSession* session, int mode, int force) override;
     void SetPosition(DungeonSession* session, double x, double y, double z, bool effect) override;
     void Reset(DungeonSession* session) override;
-    void Draw(DungeonSession*, int) override {}
-    void DrawShadow(DungeonSession*) override {}
-    void DrawOverlay(DungeonSession*) override {}
-    void DrawMapMarker(double, double, double, int) override {}
+    // Drawing (player_draw.cpp, player_overlay.cpp).
+    void Draw(DungeonSession* session, int reflection) override;
+    void DrawShadow(DungeonSession* session) override;
+    void DrawOverlay(DungeonSession* session) override;
+    // Her dot on the map view; leaves the blend mode set.
+    void DrawMapMarker(double x0, double y0, double pixelsPerCell, int alpha) override;
     double GetFacing() const override { return BodyFacing; }
     // This frame's motion; (0, 0) and false while she is held.
     bool GetVelocity(double& dx, double& dy) const override;
@@ -61,7 +63,10 @@ public:
     int GetDistressLevel() const;
     void ReleaseDeployedMgs(DungeonSession* session);
     bool AnyCounterPositive() const;
+    // Takes the floor object under her (force: wherever she stands in the cell).
     bool CheckCellEvents(DungeonSession* session, bool force);
+    // Coins, crystals, map orbs and items of cell (cx, cy): the code taken, or 0 (it stays).
+    int HandleCellObject(DungeonSession* session, int cx, int cy);
 
     // Item use (player_item_use.cpp): results -2 … 3.
     int UseItem(DungeonSession* session, bool canMove);
@@ -134,19 +139,22 @@ private:
     void StepDefeatCheck(DungeonSession* session);
     void StepDirectionInput(bool held, double maxSpeed);
     void StepMovementControl(DungeonSession* session, double maxSpeed);
-    void StepChannelStates(DungeonSession* session, double maxSpeed, double& targetSpeed);
+    bool StepChannelStates(DungeonSession* session);
     void StepPosition(DungeonSession* session, double maxSpeed);
-    void StepWatchAndHolds(DungeonSession* session);
-    void StepHyperMode(DungeonSession* session);
+    void StepWatchAndHolds(DungeonSession* session, bool collided);
+    void StepHyperMode(DungeonSession* session, double maxSpeed);
     void StepButtons(DungeonSession* session);
     void StepAttackStrength();
     void StepSpecialStates(DungeonSession* session);
     void StepDrawAlpha();
-    void StepHunger(DungeonSession* session);
+    void StepHunger(DungeonSession* session, double maxSpeed, bool collided);
     void StepFaceReaction();
     void StepCamera(double maxSpeed);
     void StepMinimapAndVoices(DungeonSession* session);
     void StepHungerMessages(DungeonSession* session);
+    // Cell events of her new cell (player_position.cpp).
+    void ReadCellEvents(DungeonSession* session, int cx, int cy, int mode, bool force);
+    bool TakeGearItem(DungeonSession* session, int handle, int cx, int cy);
 };
 
 // The heroine's standing height.
@@ -163,3 +171,10 @@ void ResetPlayerForFloor(DungeonSession* session);
 void UpdatePlayerAndDebugKeys(DungeonSession* session);
 // Eases the HUD's shown HP (5 a call) and fullness (3) toward the real ones.
 void EaseGaugeDisplay(Player& player);
+
+// A floor-object code that is an item going into the gear (an ID below
+// 10000); false for codes without a record.
+bool IsGearItemCode(int code);
+// Frames per fullness point: running freely or channelling (fast) or not, at
+// the floor's hunger rate, by GameRank.
+int HungerPeriod(bool fast, double rate, int rank);

@@ -55,14 +55,15 @@ bool Player::Update(DungeonSession* session) {
     if ((state > -100 && state < 200) || held) StepDirectionInput(held, maxSpeed);
     if (state > -100 && state < 200 && !held && !StatusRuns(kStatusSleep)) StepMovementControl(session, maxSpeed);
     StepPosition(session, maxSpeed);
-    StepWatchAndHolds(session);
-    StepHyperMode(session);
+    const bool collided = contact != kMoveFree;
+    StepWatchAndHolds(session, collided);
+    StepHyperMode(session, maxSpeed);
     UpdateStatusEffects(session, 0);
     StepButtons(session);
     StepAttackStrength();
     StepSpecialStates(session);
     StepDrawAlpha();
-    if (state > -200 && state < 500) StepHunger(session);
+    if (state > -200 && state < 500) StepHunger(session, maxSpeed, collided);
     StepFaceReaction();
     UpdatePosition(session, 0, 0);
     StepCamera(maxSpeed);
@@ -116,6 +117,7 @@ void Player::StepMovementControl(DungeonSession* session, double maxSpeed) {
     double targetSpeed = maxSpeed;
     const double half = 0.5 * maxSpeed;
     bool friction = false;
+    bool free = state < 100;
     if (state == 100) {
         Speed -= Morine() ? 0.022 : 0.01;
         if (Speed >= 0.0) {
@@ -129,12 +131,11 @@ void Player::StepMovementControl(DungeonSession* session, double maxSpeed) {
                 Speed = 0.0;
             }
         }
-    } else if (state > 100) {
-        if (state >= 150) {
-            targetSpeed = 0.0;
-            StepChannelStates(session, maxSpeed, targetSpeed);
-        }
-    } else {
+    } else if (state >= 150) {
+        if (StepChannelStates(session)) return;  // holding a channelled magic: she does not move this frame
+        free = true;  // the channel ended: the free control goes on in this frame
+    }
+    if (free) {
         if (Pressed(BTN_LSHIFT)) {
             StepTimer = 0;
             Speed *= 0.5;
@@ -193,6 +194,7 @@ void Player::StepPosition(DungeonSession* session, double maxSpeed) {
     (void)maxSpeed;
     if (state >= 1000 || state <= -1000) Speed = 0.0;
     if (Speed <= 0.0) {
+        contact = kMoveFree;  // no move: nothing met
         if (state >= 1) StepTimer = 0;
         if (PlayFrame % 7 == 0) MoveAndCollide(session, kHeroineBodyCode, -1, x, y, z, false, true, false, 0.0, 0.0, 0.0, 0.0, 0.5);
         return;

@@ -22,6 +22,7 @@
 DungeonSession* CurrentSession = nullptr;
 uint32_t PlayerMarkerColours[2] = {};
 int DungeonFrameCounter = -100;
+int16_t FloorReached = 0;
 
 namespace {
 struct DarknessRanges {

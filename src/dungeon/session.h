@@ -151,6 +151,9 @@ extern DungeonSession* CurrentSession;
 extern uint32_t PlayerMarkerColours[2];
 // Frames since the current floor was entered; -100 at construction.
 extern int DungeonFrameCounter;
+// The deepest floor reached in the dungeon being played (kept by the floor
+// changes; the heroine's floor-entry voice compares it with GameFloor).
+extern int16_t FloorReached;
 
 // Moves the items left on the floor (and after a fall some of the heroine's
 // gear and rings) into the town store. Called on every floor exit and at

@@ -21,7 +21,7 @@ int g_deletedDbs = 0;
 class CountingDb : public EnemyDB {
 public:
     ~CountingDb() override { ++g_deletedDbs; }
-    CharState* CreateEnemy(DungeonSession*, int) override { return nullptr; }
+    Enemy* CreateEnemy(DungeonSession*, int) override { return nullptr; }
 };
 }  // namespace
 

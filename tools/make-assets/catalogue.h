@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class Canvas;
+
 enum class PictureStyle {
     Sprite,      // a labelled disc on transparency (PNG) or black (JPEG)
     Panel,       // a framed, filled, labelled rectangle
@@ -31,6 +33,9 @@ struct PictureSpec {
     int maskStep = 0;      // Mask: 0 all light … maskSteps - 1 all dark
     int maskSteps = 1;
     bool jpeg = false;     // JPEG data also under a name without ".jpg"
+    // When set, paints the whole picture instead of the style (the canvas
+    // starts transparent for PNG, black for JPEG).
+    std::function<void(Canvas&)> paint;
 };
 
 struct SoundSpec {

@@ -101,6 +101,10 @@ bool WritePicture(const std::string& file, const PictureSpec& spec) {
     Canvas canvas(spec.width, spec.height, transparent ? Rgba{0, 0, 0, 0} : Rgba{0, 0, 0, 255});
     const int cw = spec.width / std::max(1, spec.cellsAcross);
     const int ch = spec.height / std::max(1, spec.cellsDown);
+    if (spec.paint) {
+        spec.paint(canvas);
+        return jpeg ? WriteJpeg(file, canvas) : WritePng(file, canvas);
+    }
     int index = 0;
     for (int row = 0; row < spec.cellsDown; ++row)
         for (int col = 0; col < spec.cellsAcross; ++col)

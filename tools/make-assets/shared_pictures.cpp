@@ -50,7 +50,7 @@ void InterfaceSet(Catalogue& c) {
     c.Numbered("graphic/I_db/%04d.png", 0, 175, 24, 24);
     c.Picture("graphic/I_db/unknown.png", 24, 24);
     c.Numbered("graphic/I_db_ring/%04d.png", 0, 46, 24, 24);
-    c.Numbered("graphic/F_frame/%04d.png", 1, 3, 200, 60, S::Panel);
+    c.Picture("graphic/F_frame/0003.png", 200, 60, S::Panel);
     c.Picture("graphic/O/cross.png", 24, 24);
     c.Numbered("graphic/E/stardust_%04d.jpg", 1, 3, 64, 64);
     c.Numbered("graphic/E/shockwave_%04d.jpg", 1, 3, 128, 128);
@@ -60,7 +60,6 @@ void InterfaceSet(Catalogue& c) {
 }
 
 void EffectSet(Catalogue& c) {
-    c.Picture("graphic/C_shadow/0000.jpg", 64, 32);
     c.Numbered("graphic/E_magcircle/magic_1_%04d.jpg", 0, 1, 128, 128);
     c.Numbered("graphic/E_magcircle/magic_2_%04d.jpg", 0, 1, 128, 128);
     c.Numbered("graphic/E_magcircle/magic_3_%04d.jpg", 0, 3, 128, 128);
@@ -116,7 +115,6 @@ void EffectSet(Catalogue& c) {
     c.Picture("graphic/F_switch/0001.png", 48, 48);
     c.Numbered("graphic/F_switchend/%04d.png", 1, 7, 48, 48);
     c.Numbered("graphic/F_lockon/%04d.jpg", 0, 1, 64, 64);
-    c.Numbered("graphic/F_ser/%04d.png", 0, 15, 24, 24);
     c.Numbered("graphic/F/rebagatya_%04d.png", 0, 1, 64, 24, S::Panel);
     c.Numbered("graphic/I/hearts_%04d.png", 0, 6, 16, 16);
     c.Numbered("graphic/I/heartm_%04d.png", 0, 1, 24, 24);

@@ -1,0 +1,61 @@
+// A test enemy kind: an EnemyDB that reads its enemy file like every kind,
+// and an Enemy whose set-up and behaviour a test scripts. TestEnemyKind
+// holds the script and the counters; TestEnemyFactory makes the data of any
+// ID inside its range (SetEnemyDbFactory(TestEnemyFactory)).
+#pragma once
+
+#include "characters/enemy.h"
+
+#include <functional>
+
+struct TestEnemyKind {
+    int firstId = 1;
+    int lastId = 65535;
+    bool refuseSetup = false;
+    int setupState = 0;
+    // Behave: the frames an action lasts (true after that many calls).
+    int actionFrames = 1;
+    std::function<bool(class TestEnemy&, DungeonSession*)> behave;
+    int dbDestroyed = 0;
+    int dbCreated = 0;
+    int behaveCalls = 0;
+    int drawCalls = 0;
+};
+inline TestEnemyKind g_testEnemyKind;
+
+class TestEnemy : public Enemy {
+public:
+    bool SpawnSetup(DungeonSession*, LOADDRAWER*) override {
+        state = g_testEnemyKind.setupState;
+        return !g_testEnemyKind.refuseSetup;
+    }
+    bool Behave(DungeonSession* session) override {
+        ++g_testEnemyKind.behaveCalls;
+        if (g_testEnemyKind.behave) return g_testEnemyKind.behave(*this, session);
+        return ++frames % std::max(1, g_testEnemyKind.actionFrames) == 0;
+    }
+    void Draw(DungeonSession*, int) override { ++g_testEnemyKind.drawCalls; }
+    int frames = 0;
+};
+
+class TestEnemyDB : public EnemyDB {
+public:
+    explicit TestEnemyDB(int id) : EnemyDB(id) {
+        LoadEnemyFile(id);
+        ++g_testEnemyKind.dbCreated;
+    }
+    ~TestEnemyDB() override { ++g_testEnemyKind.dbDestroyed; }
+    Enemy* CreateEnemy(DungeonSession*, int slot) override {
+        auto* e = new TestEnemy;
+        e->id = slot;
+        e->stats = this;
+        e->InitBase();
+        e->enemyDb = this;
+        return e;
+    }
+};
+
+inline EnemyDB* TestEnemyFactory(int id, LOADDRAWER*) {
+    if (id < g_testEnemyKind.firstId || id > g_testEnemyKind.lastId) return nullptr;
+    return new TestEnemyDB(id);
+}
