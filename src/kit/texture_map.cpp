@@ -1,5 +1,7 @@
 #include "kit/texture_map.h"
 
+#include "kit/texel_fetch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -44,6 +46,11 @@ void FetchNearest(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int
     for (int i = 0; i < lo; ++i)
         out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
     int64_t pu = fu + su * lo, pv = fv + sv * lo;
+    if (const int wide = GatherTexelsWide(pixels, pitch, pu, pv, su, sv, hi - lo, out + lo); wide > 0) {
+        lo += wide;
+        pu += su * wide;
+        pv += sv * wide;
+    }
     if (sv == 0 && hi > lo) {
         const uint32_t* row = pixels + (pv >> 16) * pitch;
         for (int i = lo; i < hi; ++i, pu += su) out[i] = row[pu >> 16];
