@@ -5,10 +5,10 @@
 #include <cstdint>
 
 namespace kit {
-// out[i] := pixels[((v + sv·i) >> 16) · pitch + ((u + su·i) >> 16)] for the
-// first whole eights of i in [0, n), u and v in 16.16 fixed point; every one
-// of those points must lie inside the picture. Returns how many texels it
-// wrote: 0 where the machine lacks AVX2 or the offsets do not fit 32 bits.
+// out[i] := pixels[((v + sv·i) >> 16) · pitch + ((u + su·i) >> 16)] for i in
+// [0, n), u and v in 16.16 fixed point; every one of those points must lie
+// inside the picture. Returns n, or 0 with nothing written where n < 8, the
+// machine lacks AVX2 or the offsets do not fit 32 bits.
 int GatherTexelsWide(const uint32_t* pixels, int64_t pitch, int64_t u, int64_t v, int64_t su, int64_t sv, int n,
                      uint32_t* out);
 }  // namespace kit
