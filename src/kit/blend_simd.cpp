@@ -104,11 +104,12 @@ struct Lanes {
 // Whole vectors first (eight pixels, then four), the last pixels one by one.
 template <int Mode, bool TexelAlpha, bool Tint, bool Wide>
 void BlendRowSimd(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-    const auto pixel = [&p](uint32_t d, uint32_t s) { return BlendPixel<Mode, TexelAlpha, Tint>(d, s, p); };
+    const auto unused = [](int) {};
+    const auto narrow = [&](int at) { sse2::BlendBlocks<Mode, TexelAlpha, Tint>(dst, src, at, at + 8, p, unused); };
     int i = 0;
-    if constexpr (Wide) i = avx2::BlendBlocks<Mode, TexelAlpha, Tint>(dst, src, i, n, p, pixel);
-    i = sse2::BlendBlocks<Mode, TexelAlpha, Tint>(dst, src, i, n, p, pixel);
-    for (; i < n; ++i) dst[i] = pixel(dst[i], src[i]);
+    if constexpr (Wide) i = avx2::BlendBlocks<Mode, TexelAlpha, Tint>(dst, src, i, n, p, narrow);
+    i = sse2::BlendBlocks<Mode, TexelAlpha, Tint>(dst, src, i, n, p, unused);
+    for (; i < n; ++i) dst[i] = BlendPixel<Mode, TexelAlpha, Tint>(dst[i], src[i], p);
 }
 
 template <int Mode, bool Wide>
