@@ -84,6 +84,8 @@ RowBlender MakeRowBlender(const BlendSetup& setup) {
         case kBlendAlpha: case kBlendAdd: case kBlendSubtract: case kBlendInvert: case kBlendMultiply: break;
         default: mode = kBlendNone; break;
     }
+    out.mode = mode;
+    out.destAlpha = setup.destAlpha;
     const int strength = mode == kBlendNone ? 255 : std::clamp(setup.strength, 0, 255);
     if (strength == 0) return out;
     out.params.strength256 = To256(strength);

@@ -29,6 +29,8 @@ using RowBlendFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const Ble
 struct RowBlender {
     RowBlendFn fn = nullptr;   // null when the drawing would change nothing
     BlendParams params;
+    int mode = kBlendNone;     // the mode drawn (unknown numbers become none)
+    bool destAlpha = false;    // onto a target with an alpha channel
     bool plainCopy = false;    // fn only copies (texels with alpha 255 may be written directly)
     void Run(uint32_t* dst, const uint32_t* src, int n) const { fn(dst, src, n, params); }
 };

@@ -2,11 +2,12 @@
 
 #include "kit/blend_formula.h"
 #include "kit/blend_stack.h"
+#include "kit/cpu_features.h"
 
 #include <algorithm>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace kit {
@@ -26,76 +27,100 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t s, const BlendParams& p) {
 }
 
 #if defined(__SSE2__)
-// (x + 128) >> 8 on unsigned 16-bit lanes (x ≤ 65407).
-inline __m128i Scale256(__m128i x) { return _mm_srli_epi16(_mm_add_epi16(x, _mm_set1_epi16(128)), 8); }
+// Four pixels to a vector.
+namespace sse2 {
+struct Lanes {
+    using V = __m128i;
+    static constexpr int kPixels = 4;
+    static constexpr uint32_t kAllBytes = 0xFFFFu;
+    static V Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+    static void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+    static V Zero() { return _mm_setzero_si128(); }
+    static V Set16(short v) { return _mm_set1_epi16(v); }
+    static V Set32(int v) { return _mm_set1_epi32(v); }
+    static V Set64(long long v) { return _mm_set1_epi64x(v); }
+    static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+    static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
+    static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
+    static V SubSat16(V a, V b) { return _mm_subs_epu16(a, b); }
+    static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
+    static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    static V And(V a, V b) { return _mm_and_si128(a, b); }
+    static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }   // ~a & b
+    static V CmpEq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+    static uint32_t ByteMask(V v) { return static_cast<uint32_t>(_mm_movemask_epi8(v)); }
+    template <int k> static V Srl16(V v) { return _mm_srli_epi16(v, k); }
+    template <int k> static V Srl32(V v) { return _mm_srli_epi32(v, k); }
+    template <int k> static V Sll32(V v) { return _mm_slli_epi32(v, k); }
+    static V Unpack8Lo(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+    static V Unpack8Hi(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+    static V Unpack32Lo(V a, V b) { return _mm_unpacklo_epi32(a, b); }
+    static V Unpack32Hi(V a, V b) { return _mm_unpackhi_epi32(a, b); }
+    static V Pack16(V a, V b) { return _mm_packus_epi16(a, b); }
+};
+#include "kit/blend_lanes.inc"
+}  // namespace sse2
 
-// BlendChannel on eight 16-bit lanes (two pixels): d, c 0 … 255, a 0 … 256.
-template <int Mode>
-inline __m128i Channels(__m128i d, __m128i c, __m128i a) {
-    const __m128i full = _mm_set1_epi16(256);
-    const __m128i ff = _mm_set1_epi16(255);
-    if constexpr (Mode == kBlendAdd || Mode == kBlendSubtract) {
-        const __m128i t = Scale256(_mm_mullo_epi16(c, a));
-        return Mode == kBlendAdd ? _mm_min_epi16(_mm_add_epi16(d, t), ff) : _mm_subs_epu16(d, t);
-    } else if constexpr (Mode == kBlendMultiply) {
-        const __m128i cut = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(ff, c), a), ff), 8);
-        return Scale256(_mm_mullo_epi16(d, _mm_sub_epi16(full, cut)));
-    } else {
-        if constexpr (Mode == kBlendInvert) {
-            __m128i x = _mm_add_epi16(_mm_mullo_epi16(c, _mm_sub_epi16(ff, d)), _mm_set1_epi16(128));
-            c = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-        }
-        return Scale256(_mm_add_epi16(_mm_mullo_epi16(c, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
-    }
+#pragma GCC push_options
+#pragma GCC target("avx2")
+// Eight pixels to a vector, for machines with AVX2 (unpacking and packing
+// stay within 128-bit halves, so the pixels come back in order).
+namespace avx2 {
+struct Lanes {
+    using V = __m256i;
+    static constexpr int kPixels = 8;
+    static constexpr uint32_t kAllBytes = 0xFFFFFFFFu;
+    static V Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+    static void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+    static V Zero() { return _mm256_setzero_si256(); }
+    static V Set16(short v) { return _mm256_set1_epi16(v); }
+    static V Set32(int v) { return _mm256_set1_epi32(v); }
+    static V Set64(long long v) { return _mm256_set1_epi64x(v); }
+    static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+    static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+    static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
+    static V SubSat16(V a, V b) { return _mm256_subs_epu16(a, b); }
+    static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
+    static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static V And(V a, V b) { return _mm256_and_si256(a, b); }
+    static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }   // ~a & b
+    static V CmpEq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+    static uint32_t ByteMask(V v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
+    template <int k> static V Srl16(V v) { return _mm256_srli_epi16(v, k); }
+    template <int k> static V Srl32(V v) { return _mm256_srli_epi32(v, k); }
+    template <int k> static V Sll32(V v) { return _mm256_slli_epi32(v, k); }
+    static V Unpack8Lo(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
+    static V Unpack8Hi(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
+    static V Unpack32Lo(V a, V b) { return _mm256_unpacklo_epi32(a, b); }
+    static V Unpack32Hi(V a, V b) { return _mm256_unpackhi_epi32(a, b); }
+    static V Pack16(V a, V b) { return _mm256_packus_epi16(a, b); }
+};
+#include "kit/blend_lanes.inc"
+}  // namespace avx2
+#pragma GCC pop_options
+
+// Whole vectors first (eight pixels, then four), the last pixels one by one.
+template <int Mode, bool TexelAlpha, bool Tint, bool Wide>
+void BlendRowSimd(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
+    const auto unused = [](int) {};
+    const auto narrow = [&](int at) { sse2::BlendBlocks<Mode, TexelAlpha, Tint>(dst, src, at, at + 8, p, unused); };
+    int i = 0;
+    if constexpr (Wide) i = avx2::BlendBlocks<Mode, TexelAlpha, Tint>(dst, src, i, n, p, narrow);
+    i = sse2::BlendBlocks<Mode, TexelAlpha, Tint>(dst, src, i, n, p, unused);
+    for (; i < n; ++i) dst[i] = BlendPixel<Mode, TexelAlpha, Tint>(dst[i], src[i], p);
 }
 
-template <int Mode, bool TexelAlpha, bool Tint>
-void BlendRowSimd(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i strength = _mm_set1_epi32(p.strength256);
-    const __m128i constA = _mm_set1_epi16(static_cast<short>(p.strength256));
-    // Per 16-bit lane of one pixel: blue, green, red, alpha multipliers.
-    const __m128i tint = _mm_set_epi16(256, static_cast<short>(p.tint256[0]), static_cast<short>(p.tint256[1]),
-                                       static_cast<short>(p.tint256[2]), 256, static_cast<short>(p.tint256[0]),
-                                       static_cast<short>(p.tint256[1]), static_cast<short>(p.tint256[2]));
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i aLo = constA, aHi = constA;
-        if constexpr (TexelAlpha) {
-            __m128i a = _mm_srli_epi32(s, 24);
-            // Four fully transparent texels (a sprite's empty corners) change nothing.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
-            // Four opaque texels at full strength cover the target: coverage 256 leaves c.
-            if (!Tint && Mode == kBlendAlpha && p.strength256 == 256 &&
-                _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(s, opaque));
-                continue;
-            }
-            a = _mm_srli_epi32(_mm_mullo_epi16(a, strength), 8);   // products fit 16 bits
-            a = _mm_add_epi32(a, _mm_srli_epi32(a, 7));
-            a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-            aLo = _mm_unpacklo_epi32(a, a);
-            aHi = _mm_unpackhi_epi32(a, a);
-        }
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-        if constexpr (Tint) {
-            sLo = Scale256(_mm_mullo_epi16(sLo, tint));
-            sHi = Scale256(_mm_mullo_epi16(sHi, tint));
-        }
-        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-        const __m128i out = _mm_packus_epi16(Channels<Mode>(dLo, sLo, aLo), Channels<Mode>(dHi, sHi, aHi));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(out, opaque));
-    }
-    for (; i < n; ++i) dst[i] = BlendPixel<Mode, TexelAlpha, Tint>(dst[i], src[i], p);
+template <int Mode, bool Wide>
+RowBlendFn PickWidth(bool texelAlpha, bool tint) {
+    if (texelAlpha) return tint ? BlendRowSimd<Mode, true, true, Wide> : BlendRowSimd<Mode, true, false, Wide>;
+    return tint ? BlendRowSimd<Mode, false, true, Wide> : BlendRowSimd<Mode, false, false, Wide>;
 }
 
 template <int Mode>
 RowBlendFn Pick(bool texelAlpha, bool tint) {
-    if (texelAlpha) return tint ? BlendRowSimd<Mode, true, true> : BlendRowSimd<Mode, true, false>;
-    return tint ? BlendRowSimd<Mode, false, true> : BlendRowSimd<Mode, false, false>;
+    return HasAvx2() ? PickWidth<Mode, true>(texelAlpha, tint) : PickWidth<Mode, false>(texelAlpha, tint);
 }
 #endif
 }  // namespace

@@ -1,5 +1,6 @@
-// Four-pixels-at-a-time row blenders (SSE2) for every blend mode onto opaque
-// targets, equal to the formulas of blend_formula.h pixel for pixel.
+// Vector row blenders (SSE2, and AVX2 where the machine has it) for every
+// blend mode onto opaque targets, equal to the formulas of blend_formula.h
+// pixel for pixel.
 #pragma once
 
 #include "kit/blend.h"

@@ -1,5 +1,7 @@
 #include "kit/blend_stack.h"
 
+#include "kit/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define KIT_STACK_X86 1
@@ -198,22 +200,6 @@ __attribute__((target("avx2,avx512f,avx512vl"))) void SolidTailAvx512(uint32_t* 
                              SolidBlend(_mm256_maskz_loadu_epi32(mask, dst), SolidShare(colour, strength256), rest));
 }
 
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
-bool HasAvx512() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return HasAvx2() && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0 &&
-               __builtin_cpu_supports("avx512bw") != 0;
-    }();
-    return has;
-}
 #endif
 
 // A pixel's three colours in 16-bit fields of one word, so that one

@@ -43,6 +43,10 @@ public:
         return blender_.plainCopy && !mask_ ? target_->Row(y) + x : nullptr;
     }
 
+    // How rows are blended, and whether the mask screen takes part.
+    const RowBlender& Blender() const { return blender_; }
+    bool Masked() const { return mask_ != nullptr; }
+
 private:
     KitSurface* target_;
     const uint8_t* mask_;   // the mask plane when it applies, else null

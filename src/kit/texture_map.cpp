@@ -1,8 +1,12 @@
 #include "kit/texture_map.h"
 
+#include "kit/texel_fetch.h"
+#include "kit/texel_shares.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -44,6 +48,11 @@ void FetchNearest(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int
     for (int i = 0; i < lo; ++i)
         out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
     int64_t pu = fu + su * lo, pv = fv + sv * lo;
+    if (const int wide = GatherTexelsWide(pixels, pitch, pu, pv, su, sv, hi - lo, out + lo); wide > 0) {
+        lo += wide;
+        pu += su * wide;
+        pv += sv * wide;
+    }
     if (sv == 0 && hi > lo) {
         const uint32_t* row = pixels + (pv >> 16) * pitch;
         for (int i = lo; i < hi; ++i, pu += su) out[i] = row[pu >> 16];
@@ -109,19 +118,52 @@ bool SolveTexMap(const Point2 p[3], const Point2 t[3], TexMap& out) {
 }
 
 namespace {
+constexpr double kMaxShareTexels = 1 << 22;
+// Working out a texel's share costs a few times what it saves a pixel.
+constexpr double kPixelsPerShare = 4;
+
+// Whether an additive or subtractive draw of about `area` pixels goes
+// through texel shares: nearest texels, unmasked, onto an opaque target,
+// from a picture apart from the target, with enough pixels to each texel.
+bool UsesShares(const Painter& painter, const SourceView& src, double area) {
+    const RowBlender& blender = painter.Blender();
+    if ((blender.mode != kBlendAdd && blender.mode != kBlendSubtract) || blender.destAlpha || painter.Masked() ||
+        CurrentDrawState().bilinear)
+        return false;
+    const KitSurface& target = painter.Target();
+    const double texels = static_cast<double>(src.w) * src.h;
+    if (texels > kMaxShareTexels || !(texels * kPixelsPerShare <= area) || texels > static_cast<double>(target.width) * target.height)
+        return false;
+    const uint32_t* first = target.pixels.data();
+    return src.pixels + static_cast<ptrdiff_t>(src.h - 1) * src.pitch + src.w <= first ||
+           src.pixels >= first + target.pixels.size();
+}
+
 // Writes the texels of one row span through the map.
 class MappedSpans {
 public:
-    MappedSpans(const Painter& painter, const SourceView& src, const TexMap& map)
+    // area: about how many pixels the shape covers.
+    MappedSpans(const Painter& painter, const SourceView& src, const TexMap& map, double area)
         : painter_(painter), src_(src), map_(map), row_(ScratchRow(painter.Target().width)),
           stepU_(ToFixed(map.ux)), stepV_(ToFixed(map.vx)), bilinear_(CurrentDrawState().bilinear),
-          opaque_(src.kind == SourceKind::Opaque && src.opaqueTexels) {}
+          opaque_(src.kind == SourceKind::Opaque && src.opaqueTexels) {
+        if (!UsesShares(painter, src, area)) return;
+        static std::vector<uint32_t> shares;   // kept between draws
+        MakeTexelShares(src, painter.Blender().params, shares);
+        shares_ = SourceView{shares.data(), src.w, src.w, src.h, SourceKind::Opaque, false};
+        subtract_ = painter.Blender().mode == kBlendSubtract;
+    }
 
     void operator()(int y, int x0, int x1) const {
         const double xc = x0 + 0.5, yc = y + 0.5;
         const double u = map_.u0 + map_.ux * xc + map_.uy * yc;
         const double v = map_.v0 + map_.vx * xc + map_.vy * yc;
         const int n = x1 - x0;
+        if (shares_.pixels) {
+            FetchNearest(shares_, ToFixed(u), ToFixed(v), stepU_, stepV_, n, row_);
+            AddShares(painter_.Target().Row(y) + x0, row_, n, subtract_);
+            return;
+        }
         if (bilinear_) {
             FetchBilinear(src_, ToFixed(u), ToFixed(v), stepU_, stepV_, n, row_);
         } else if (uint32_t* direct = opaque_ ? painter_.DirectRow(x0, y) : nullptr) {
@@ -142,7 +184,13 @@ private:
     uint32_t* row_;
     int64_t stepU_, stepV_;   // texel steps per pixel along a row, 16.16
     bool bilinear_, opaque_;
+    SourceView shares_;       // the texels' shares, when the draw goes through them
+    bool subtract_ = false;
 };
+
+double TriangleArea(Point2 a, Point2 b, Point2 c) {
+    return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+}
 
 bool Drawable(const Painter& painter, const SourceView& src) { return painter.Active() && src.w > 0 && src.h > 0; }
 }  // namespace
@@ -151,12 +199,13 @@ void DrawMappedTriangle(const Painter& painter, const SourceView& src, Point2 a,
                         const TexMap& map) {
     if (!Drawable(painter, src)) return;
     const KitSurface& target = painter.Target();
-    ScanTriangle(a, b, c, target.width, target.height, MappedSpans(painter, src, map));
+    ScanTriangle(a, b, c, target.width, target.height, MappedSpans(painter, src, map, TriangleArea(a, b, c)));
 }
 
 void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 (&corners)[4], const TexMap& map) {
     if (!Drawable(painter, src)) return;
     const KitSurface& target = painter.Target();
-    ScanConvexQuad(corners, target.width, target.height, MappedSpans(painter, src, map));
+    const double area = TriangleArea(corners[0], corners[1], corners[2]) + TriangleArea(corners[0], corners[2], corners[3]);
+    ScanConvexQuad(corners, target.width, target.height, MappedSpans(painter, src, map, area));
 }
 }  // namespace kit

@@ -111,3 +111,69 @@ TEST(BlendRows, OpaqueCopiesSetAlphaAtEveryLength) {
         EXPECT_TRUE(dst == expected) << n << " pixels";
     }
 }
+
+namespace {
+// One pixel of the per-channel formula onto an opaque target, texels tinted first.
+template <int Mode>
+uint32_t FormulaPixel(uint32_t d, uint32_t s, bool texelAlpha, const kit::BlendParams& p) {
+    const int a = texelAlpha ? kit::TexelCoverage(static_cast<int>(s >> 24), p.strength256) : p.strength256;
+    if (a == 0) return d;
+    uint32_t out = 0xFF000000u;
+    for (int k = 0; k < 3; ++k) {
+        const int shift = 16 - 8 * k;
+        const int c = kit::Scale256(static_cast<int>(s >> shift & 0xFF) * p.tint256[k]);
+        out |= static_cast<uint32_t>(kit::BlendChannel<Mode>(static_cast<int>(d >> shift & 0xFF), c, a)) << shift;
+    }
+    return out;
+}
+
+uint32_t FormulaPixelOf(int mode, uint32_t d, uint32_t s, bool texelAlpha, const kit::BlendParams& p) {
+    switch (mode) {
+        case kit::kBlendAdd: return FormulaPixel<kit::kBlendAdd>(d, s, texelAlpha, p);
+        case kit::kBlendSubtract: return FormulaPixel<kit::kBlendSubtract>(d, s, texelAlpha, p);
+        case kit::kBlendInvert: return FormulaPixel<kit::kBlendInvert>(d, s, texelAlpha, p);
+        case kit::kBlendMultiply: return FormulaPixel<kit::kBlendMultiply>(d, s, texelAlpha, p);
+        default: return FormulaPixel<kit::kBlendAlpha>(d, s, texelAlpha, p);
+    }
+}
+}  // namespace
+
+// Every mode, with and without texel alpha and tint, at lengths that take
+// the wide vectors, the narrow ones and single pixels, with runs of
+// transparent and of black texels that cover whole groups of four or only
+// part of one.
+TEST(BlendRows, EveryModeMatchesTheFormulaAtEveryLength) {
+    std::mt19937 random(31);
+    for (int mode : {kit::kBlendAlpha, kit::kBlendAdd, kit::kBlendSubtract, kit::kBlendInvert, kit::kBlendMultiply}) {
+        for (int flags = 0; flags < 4; ++flags) {
+            for (int strength : {255, 180, 7}) {
+                kit::BlendSetup setup;
+                setup.mode = mode;
+                setup.strength = strength;
+                setup.texelAlpha = (flags & 1) != 0;
+                if (flags & 2) setup.tint[0] = 200, setup.tint[1] = 31, setup.tint[2] = 254;
+                const kit::RowBlender blender = kit::MakeRowBlender(setup);
+                ASSERT_NE(blender.fn, nullptr);
+                for (int n = 0; n <= 37; ++n) {
+                    std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n));
+                    const int gap = static_cast<int>(random() % 12), dark = static_cast<int>(random() % 20);
+                    // Targets without alpha may still hold pixels whose alpha byte is not 255.
+                    const uint32_t targetAlpha = setup.texelAlpha || n % 3 ? 0xFF000000u : 0x40000000u;
+                    for (int i = 0; i < n; ++i) {
+                        const uint32_t alpha = i >= gap && i < gap + 6 ? 0 : (i % 5 == 0 ? 255 : random() & 0xFF);
+                        const uint32_t colour = i >= dark && i < dark + 9 ? 0 : static_cast<uint32_t>(random()) & 0xFFFFFFu;
+                        src[static_cast<size_t>(i)] = alpha << 24 | colour;
+                        dst[static_cast<size_t>(i)] = targetAlpha | (static_cast<uint32_t>(random()) & 0xFFFFFFu);
+                    }
+                    std::vector<uint32_t> expected;
+                    for (int i = 0; i < n; ++i)
+                        expected.push_back(FormulaPixelOf(mode, dst[static_cast<size_t>(i)], src[static_cast<size_t>(i)],
+                                                          setup.texelAlpha, blender.params));
+                    blender.Run(dst.data(), src.data(), n);
+                    EXPECT_TRUE(dst == expected) << "mode " << mode << ", flags " << flags << ", strength " << strength
+                                                 << ", " << n << " pixels";
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,72 @@
+#include "kit/texel_fetch.h"
+
+#include "kit/cpu_features.h"
+
+#include <algorithm>
+#include <limits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KIT_FETCH_X86 1
+#endif
+
+namespace kit {
+namespace {
+#if defined(KIT_FETCH_X86)
+// The eight texels at lane points (u, v) into out[0 … 8).
+__attribute__((target("avx2"))) inline void Gather8(const int* pixels, __m256i pitch, __m256i u, __m256i v,
+                                                    uint32_t* out) {
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), pitch), _mm256_srli_epi32(u, 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_i32gather_epi32(pixels, index, 4));
+}
+
+// All values fit 32 bits: lanes step on by eight steps with wrap-around
+// additions, which still land on the exact values of the lanes in use.
+__attribute__((target("avx2"))) int GatherAvx2(const uint32_t* pixels, int pitch, int u, int v, int su, int sv, int n,
+                                               uint32_t* out) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneU = _mm256_mullo_epi32(lane, _mm256_set1_epi32(su));
+    const __m256i laneV = _mm256_mullo_epi32(lane, _mm256_set1_epi32(sv));
+    __m256i pu = _mm256_add_epi32(_mm256_set1_epi32(u), laneU);
+    __m256i pv = _mm256_add_epi32(_mm256_set1_epi32(v), laneV);
+    const __m256i stepU = _mm256_slli_epi32(_mm256_set1_epi32(su), 3);
+    const __m256i stepV = _mm256_slli_epi32(_mm256_set1_epi32(sv), 3);
+    const __m256i rowPitch = _mm256_set1_epi32(pitch);
+    const int* base = reinterpret_cast<const int*>(pixels);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Gather8(base, rowPitch, pu, pv, out + i);
+        pu = _mm256_add_epi32(pu, stepU);
+        pv = _mm256_add_epi32(pv, stepV);
+    }
+    // The last few: the eight that end the row, some written a second time with the same texels.
+    if (i < n) {
+        const int last = n - 8;
+        const int lastU = static_cast<int>(u + int64_t{su} * last), lastV = static_cast<int>(v + int64_t{sv} * last);
+        Gather8(base, rowPitch, _mm256_add_epi32(_mm256_set1_epi32(lastU), laneU),
+                _mm256_add_epi32(_mm256_set1_epi32(lastV), laneV), out + last);
+    }
+    return n;
+}
+#endif
+}  // namespace
+
+int GatherTexelsWide(const uint32_t* pixels, int64_t pitch, int64_t u, int64_t v, int64_t su, int64_t sv, int n,
+                     uint32_t* out) {
+#if defined(KIT_FETCH_X86)
+    if (n < 8 || !HasAvx2()) return 0;
+    constexpr int64_t kTop = std::numeric_limits<int32_t>::max();
+    const int64_t lastU = u + su * (n - 1), lastV = v + sv * (n - 1);
+    const int64_t topU = std::max(u, lastU), topV = std::max(v, lastV);
+    if (std::min(u, lastU) < 0 || std::min(v, lastV) < 0 || topU > kTop || topV > kTop || pitch < 0 ||
+        (topV >> 16) * pitch + (topU >> 16) > kTop)
+        return 0;
+    // Between two points that fit, the steps fit too.
+    return GatherAvx2(pixels, static_cast<int>(pitch), static_cast<int>(u), static_cast<int>(v), static_cast<int>(su),
+                      static_cast<int>(sv), n, out);
+#else
+    (void)pixels, (void)pitch, (void)u, (void)v, (void)su, (void)sv, (void)n, (void)out;
+    return 0;
+#endif
+}
+}  // namespace kit

@@ -1,0 +1,14 @@
+// Nearest texels along a row of a mapped picture, eight at a time with the
+// vector gathers of AVX2 where the machine has them.
+#pragma once
+
+#include <cstdint>
+
+namespace kit {
+// out[i] := pixels[((v + sv·i) >> 16) · pitch + ((u + su·i) >> 16)] for i in
+// [0, n), u and v in 16.16 fixed point; every one of those points must lie
+// inside the picture. Returns n, or 0 with nothing written where n < 8, the
+// machine lacks AVX2 or the offsets do not fit 32 bits.
+int GatherTexelsWide(const uint32_t* pixels, int64_t pitch, int64_t u, int64_t v, int64_t su, int64_t sv, int n,
+                     uint32_t* out);
+}  // namespace kit

@@ -1,0 +1,55 @@
+// The wide texel fetch gives the texels of the plain 16.16 walk along a row.
+#include "kit/cpu_features.h"
+#include "kit/texel_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+struct Walk {
+    int64_t u, v, su, sv;
+};
+
+// Rows inside a 37 × 23 picture (pitch 40): forwards, backwards, steep,
+// magnified and minified, every length up to 41.
+TEST(TexelFetch, WideFetchMatchesThePlainWalkAtEveryLength) {
+    constexpr int kW = 37, kH = 23, kPitch = 40;
+    std::vector<uint32_t> picture(kPitch * kH);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint32_t>(i * 2654435761u);
+    for (int n = 0; n <= 41; ++n) {
+        const int64_t span = n > 1 ? n - 1 : 1;
+        const Walk walks[] = {
+            {0, 0, (int64_t{kW} << 16) / (span + 1), 0},
+            {(int64_t{kW} << 16) - 1, 5 << 16, -(int64_t{kW} << 16) / (span + 1), (int64_t{kH - 6} << 16) / (span + 1)},
+            {3 << 16, (int64_t{kH} << 16) - 1, 1000, -(int64_t{kH} << 16) / (span + 1)},
+            {12345, 54321, 0, 0},
+        };
+        for (const Walk& w : walks) {
+            std::vector<uint32_t> expected, out(static_cast<size_t>(n), 0xDEADBEEFu);
+            for (int i = 0; i < n; ++i) {
+                const int64_t u = w.u + w.su * i, v = w.v + w.sv * i;
+                ASSERT_TRUE(u >= 0 && u < (int64_t{kW} << 16) && v >= 0 && v < (int64_t{kH} << 16));
+                expected.push_back(picture[static_cast<size_t>((v >> 16) * kPitch + (u >> 16))]);
+            }
+            const int done = kit::GatherTexelsWide(picture.data(), kPitch, w.u, w.v, w.su, w.sv, n, out.data());
+            if (n < 8 || !kit::HasAvx2()) {
+                EXPECT_EQ(done, 0);
+                continue;
+            }
+            EXPECT_EQ(done, n);
+            EXPECT_TRUE(out == expected) << n << " texels from (" << w.u << ", " << w.v << ")";
+        }
+    }
+}
+
+// Offsets past 32 bits are left to the plain walk.
+TEST(TexelFetch, OffsetsBeyondThirtyTwoBitsAreRefused) {
+    uint32_t out[8] = {};
+    const uint32_t texel = 7;
+    EXPECT_EQ(kit::GatherTexelsWide(&texel, 1, int64_t{1} << 40, 0, 0, 0, 8, out), 0);
+    EXPECT_EQ(kit::GatherTexelsWide(&texel, int64_t{1} << 20, 0, int64_t{1} << 30, 0, 0, 8, out), 0);
+    EXPECT_EQ(kit::GatherTexelsWide(&texel, 1, -1, 0, 0, 0, 8, out), 0);
+}
+}  // namespace
