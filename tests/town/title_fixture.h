@@ -90,6 +90,7 @@ inline Scene* MakeScene(int select) {
 struct Press {
     int key;
     int wait = 3;
+    int hold = 1;  // frames the key stays down
 };
 
 class TitleSceneTest : public HeadlessKitTest {
@@ -134,8 +135,9 @@ protected:
     }
 
     // Runs the scene loop: once the title menu stands ready (its intro
-    // over), the presses follow; `guard` frames later the window closes.
-    void Run(const std::vector<Press>& presses, int guard = 600, int readyState = 0) {
+    // over), the presses follow; `guard` frames after the last one the window
+    // closes.
+    void Run(const std::vector<Press>& presses, int guard = 120, int readyState = 0, int readyTimer = 60) {
         int next = -1;
         size_t index = 0;
         int releaseAt = -1;
@@ -144,7 +146,7 @@ protected:
         kit::testing::SetMessagePumpHook([&](int call) {
             if (call == releaseAt) kit::testing::SetKey(releaseKey, false);
             if (next < 0) {
-                if (g_title && g_title->state == readyState && g_title->stateTimer >= 60) {
+                if (g_title && g_title->state == readyState && g_title->stateTimer >= readyTimer) {
                     next = call + 1;
                     closeAt = call + guard;
                 }
@@ -154,10 +156,11 @@ protected:
             if (call == closeAt) kit::testing::RequestClose();
             if (index < presses.size() && call == next) {
                 kit::testing::SetKey(presses[index].key, true);
-                releaseAt = call + 1;
+                releaseAt = call + presses[index].hold;
                 releaseKey = presses[index].key;
-                next = call + 1 + std::max(presses[index].wait, 2);
+                next = releaseAt + std::max(presses[index].wait, 2);
                 ++index;
+                closeAt = next + guard;
             }
         });
         RunSceneLoop();
