@@ -130,3 +130,50 @@ TEST_F(TitleSceneTest, DeleteOpensOnNoAndRemovesOnlyTheSlotFile) {
     EXPECT_TRUE(Saved("00.sdd").empty());
     EXPECT_EQ(Saved("00.cfg").size(), kConfigFileSize);
 }
+
+TEST_F(TitleSceneTest, ContinuingBringsTheSlotsOptionsBackUnlessTheOptionsWereVisited) {
+    Run(NewGameKeys());
+    ASSERT_TRUE(g_play.started);
+    // The slot's copy differs from the current options in one byte.
+    std::string copy = Saved("00.cfg");
+    ASSERT_EQ(copy.size(), kConfigFileSize);
+    copy[20] = static_cast<char>(copy[20] ^ 1);
+    writable_.Write("savedata/00.cfg", copy);
+    g_play = {};
+    Run({{KEY_Z, 10}, {KEY_Z}, {KEY_Z}});
+    ASSERT_TRUE(g_play.started);
+    EXPECT_EQ(Saved("config.cfg"), copy);
+
+    // After a visit to the options the current options go into the slot.
+    const std::string current = Saved("config.cfg");
+    std::string other = current;
+    other[20] = static_cast<char>(other[20] ^ 1);
+    writable_.Write("savedata/00.cfg", other);
+    g_play = {};
+    int visited = 0;
+    WatchedTitle::onStep = [&](scTitle& t) { visited |= t.optionsVisited; };
+    Run({{KEY_DOWN}, {KEY_Z, 30}, {KEY_X, 4}, {KEY_X, 40}, {KEY_UP}, {KEY_Z, 10}, {KEY_Z}, {KEY_Z}}, 120, kTitleMenu, 60);
+    EXPECT_EQ(visited, 1);
+    ASSERT_TRUE(g_play.started);
+    EXPECT_EQ(Saved("00.cfg"), Saved("config.cfg"));
+}
+
+TEST_F(TitleSceneTest, ADeleteThatFailsIsReported) {
+    Run(NewGameKeys());
+    ASSERT_TRUE(g_play.started);
+    // A slot "file" that cannot be removed: a folder with something in it.
+    std::filesystem::remove(writable_.path() / "savedata/00.sdd");
+    writable_.Write("savedata/00.sdd/keep", "x");
+    g_play = {};
+    std::string text;
+    bool shown = false;
+    WatchedTitle::onStep = [&](scTitle& t) {
+        if (t.state == kTitleSlotList && !shown) {
+            shown = true;
+            std::fill(t.slotNames[0], t.slotNames[0] + 4, 0);  // listed as used
+        }
+        if (t.state == kTitleMessage) text = t.messageText;
+    };
+    Run({{KEY_Z, 10}, {KEY_Z}, {KEY_DOWN}, {KEY_DOWN}, {KEY_Z}, {KEY_UP}, {KEY_Z, 10}});
+    EXPECT_EQ(text, " 22:ファイルの削除に失敗しました");
+}
