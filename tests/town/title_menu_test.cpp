@@ -186,3 +186,28 @@ TEST_F(TitleSceneTest, TheIdleMovieIsTriedOnceWithoutItsFile) {
     EXPECT_EQ(movieIndex, -1);
     EXPECT_EQ(std::string(Bgm.Channels[Bgm.Current & 1].name), "vkprop");
 }
+
+TEST_F(TitleSceneTest, AfterTheIdleMoviePlayedTheTitleRestartsWithItsIntro) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "the ffmpeg tool is missing";
+    // The sample set with a short clip as the idle movie.
+    TempFolder game;
+    for (const char* sub : {"data", "graphic", "sound", "bgm"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(GAMEDATA_DIR) / sub, game.path() / sub);
+    std::filesystem::create_directories(game.path() / "mv");
+    const std::string cmd = "ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=0.4 -f lavfi -i "
+                            "sine=frequency=440:duration=0.4 -c:v mpeg4 -c:a aac '" +
+                            (game.path() / "mv" / "pomradi.mp4").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    kit::SetGameFolder(game.str());
+    std::vector<int> timers;
+    int restartIndex = -9;
+    bool sawMovieFrame = false;
+    WatchedTitle::onStep = [&](scTitle& t) {
+        if (t.stateTimer == kTitleMovieFrame + 1) sawMovieFrame = true;
+        if (t.state == kTitleMenu && t.stateTimer <= 2 && SceneFrameCount > 900) restartIndex = t.movieIndex;
+        if (restartIndex != -9 && t.stateTimer > 5) kit::testing::RequestClose();
+    };
+    Run({}, 3000, kTitleMenu, 0);
+    EXPECT_FALSE(sawMovieFrame);  // the title restarted in that very frame
+    EXPECT_EQ(restartIndex, 0);
+}
