@@ -110,7 +110,13 @@ bool scTitle::UpdateTitleMenu() {
 bool scTitle::UpdateOptions() {
     if (stateTimer < 0) {
         stateTimer = 0;
-        InitOptionsMenu(*options, false);
+        // Without a save folder the screen is not opened: the code is shown.
+        const int code = InitOptionsMenu(*options, false);
+        if (code != 0) {
+            TitleMessageCode = code;
+            GoToMessage();
+            return false;
+        }
     }
     const uint8_t windowed = WindowedFlag;
     StepOptionsMenu(*options);

@@ -177,3 +177,19 @@ TEST_F(TitleSceneTest, ADeleteThatFailsIsReported) {
     Run({{KEY_Z, 10}, {KEY_Z}, {KEY_DOWN}, {KEY_DOWN}, {KEY_Z}, {KEY_UP}, {KEY_Z, 10}});
     EXPECT_EQ(text, " 22:ファイルの削除に失敗しました");
 }
+
+TEST_F(TitleSceneTest, WithoutAPlaySceneTheSwitchDialogLeadsBackToTheTitle) {
+    static int titles = 0;
+    titles = 0;
+    SetSceneFactory([](int select) -> Scene* {
+        if (select != 0) return nullptr;
+        ++titles;
+        return new WatchedTitle();
+    });
+    std::vector<Press> keys = NewGameKeys();
+    keys.back().wait = 20;
+    keys.push_back({KEY_Z, 30});  // the dialog takes Z after its eighth frame
+    Run(keys);
+    EXPECT_EQ(titles, 2);
+    EXPECT_EQ(Saved("00.sdd").size(), 574u);
+}
