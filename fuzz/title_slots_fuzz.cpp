@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 bool EndsInHalfCharacter(const char* text) {
@@ -25,6 +26,8 @@ bool EndsInHalfCharacter(const char* text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static scTitle title;
+    static const bool folder = std::filesystem::create_directories(fuzzing::ScratchFolder() + "/savedata") || true;
+    (void)folder;
     fuzzing::WriteScratchFile("savedata/00.sdd", data, size);
     title.reloadSlotHeads = 1;
     title.ReloadSlotHeads();

@@ -26,7 +26,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kLogoX = 469;
 constexpr double kLogoY = 142;
-constexpr int kMenuStride = 20;
+constexpr int kMenuStride = 24;  // room for the texts in any encoding the compiler writes
 constexpr char kMenuTexts[5][kMenuStride] = {"ゲームスタート", "オプション", "音楽室", " ? ? ? ", "おしまい"};
 
 void ResetBlend() {

@@ -19,9 +19,9 @@
 
 namespace {
 constexpr int kLineStride = 32;
-constexpr int kSubStride = 20;
+constexpr int kSubStride = 24;
 constexpr char kSubmenuTexts[4][kSubStride] = {"ゲームスタート", " 名前をかえる ", " 　削除する　 ", "　キャンセル　"};
-constexpr int kConfirmStride = 30;
+constexpr int kConfirmStride = 32;
 constexpr char kConfirmTexts[2][kConfirmStride] = {"はい、削除します", "いいえ、削除しません"};
 
 std::string SlotName(const scTitle& t, int s) {

@@ -33,6 +33,20 @@ void ReadSlotHead(std::FILE* file, uint8_t name[4], uint8_t time[3]) {
     std::memcpy(time, head + 4, 3);
 }
 
+namespace {
+// A damaged line may end in the first byte of a double-byte character.
+void DropTrailingLeadByte(char* text) {
+    size_t i = 0;
+    while (text[i] != '\0') {
+        if (IsSjisLead(text[i]) && text[i + 1] == '\0') {
+            text[i] = '\0';
+            return;
+        }
+        i += SjisCharLength(text + i);
+    }
+}
+}  // namespace
+
 void ReadDungeonPlaceName(const char* gamePath, char place[kSlotPlaceSize]) {
     place[0] = '\0';
     ScriptReader reader;
@@ -47,6 +61,7 @@ void ReadDungeonPlaceName(const char* gamePath, char place[kSlotPlaceSize]) {
         if (reader.AtEnd()) break;
         reader.ReadLine(line, sizeof line);
         CopyTextBounded(place, line, kSlotPlaceSize);  // at most 19 bytes, never half a character
+        DropTrailingLeadByte(place);
         break;
     }
     reader.Close();

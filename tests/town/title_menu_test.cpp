@@ -117,21 +117,26 @@ TEST_F(TitleSceneTest, APositiveCodeLeadsBackToTheMenu) {
 }
 
 TEST_F(TitleSceneTest, TheMusicRoomWithoutItsListReportsCode20000) {
-    // The list fails to load: the code waits until the room is chosen.
-    WatchedTitle::onStep = nullptr;
+    // The sample set without "data\bgm.ddb".
+    TempFolder game;
+    for (const char* sub : {"graphic", "sound", "bgm"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(GAMEDATA_DIR) / sub, game.path() / sub);
+    std::filesystem::create_directories(game.path() / "data");
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GAMEDATA_DIR) / "data")) {
+        if (entry.path().filename() == "bgm.ddb") continue;
+        std::filesystem::create_symlink(entry.path(), game.path() / "data" / entry.path().filename());
+    }
+    kit::SetGameFolder(game.str());
     std::string text;
-    bool menuFirst = false;
+    int stateOnTheMenu = -9;
     WatchedTitle::onStep = [&](scTitle& t) {
-        if (!menuFirst && t.state == kTitleMenu) {
-            menuFirst = true;
-            t.musicRoomError = kBgmListMissingCode;
-        }
+        if (stateOnTheMenu == -9) stateOnTheMenu = t.state;  // the code waits until the room is chosen
         if (t.state == kTitleMessage) text = t.messageText;
     };
-    Run({{KEY_DOWN}, {KEY_DOWN}, {KEY_Z, 30}}, 200);
+    Run({{KEY_DOWN}, {KEY_DOWN}, {KEY_Z, 30}});
+    EXPECT_EQ(stateOnTheMenu, kTitleMenu);
     EXPECT_EQ(text, "20000:bgm.dbの読み込みに失敗しました");
 }
-
 
 TEST_F(TitleSceneTest, ZDuringTheIntroOnlyHurriesIt) {
     std::vector<int> jumps;

@@ -151,6 +151,8 @@ TEST_F(SlotReaders, ThePlaceIsTheLineAfterName) {
          "\x82\xa0\x82\xa0\x82\xa0\n",
          "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0"},
         {"name\nABCDEFGHIJKLMNOPQRSTUVWXYZ0123\n", "ABCDEFGHIJKLMNOPQRS"},
+        // A damaged line that ends in half a character loses that half.
+        {"name\nCave\x01Wb\xec\r\n", "Cave\x01Wb"},
     };
     for (const auto& c : cases) {
         folder_.Write("data/wmap/0001.dgn", c.file);
