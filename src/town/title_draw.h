@@ -17,6 +17,9 @@ double TitleEase(double t);
 inline bool TitlePressed(uint32_t mask) { return (GameInput.ButtonsNow & ~GameInput.ButtonsPrevious & mask) != 0; }
 
 void DrawTitleMenu(const scTitle& t, bool intro);
+// True when the title menu draws its background over the whole screen this
+// frame (the Step then needs no clear before it).
+bool TitleMenuCoversScreen(const scTitle& t);
 void DrawSaveSlotList(const scTitle& t);
 void DrawNameEntry(const scTitle& t, int n, double b);
 void DrawHeroineChoice(const scTitle& t, int slide, int h, int n, bool still, double s);

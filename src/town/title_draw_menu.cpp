@@ -13,6 +13,7 @@
 #include "kit/draw_shape.h"
 #include "kit/draw_state.h"
 #include "kit/frame.h"
+#include "kit/graph.h"
 #include "town/options.h"
 #include "town/title_draw.h"
 #include "town/title_scene.h"
@@ -108,6 +109,14 @@ void DrawLogo(const scTitle& t, int k) {
 double TitleEase(double t) {
     if (t <= 0) return 0.0;
     return TableSin(std::min(t, 1.0) * kPi / 2);
+}
+
+bool TitleMenuCoversScreen(const scTitle& t) {
+    if (t.state != kTitleMenu && t.state != kTitleMenuReturn) return false;
+    if (t.state == kTitleMenu && t.stateTimer < 63) return false;
+    int w = 0;
+    int h = 0;
+    return t.backgroundGraph > 0 && QueryGraphSize(t.backgroundGraph, &w, &h) == 0 && w >= 640 && h >= 480;
 }
 
 void DrawTitleMenu(const scTitle& t, bool intro) {

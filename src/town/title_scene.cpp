@@ -161,7 +161,8 @@ void scTitle::Step() {
     }
     DecideDrawSkip();
     if (FrameTiming.DrawSkip == 0) {
-        ClearDrawTarget();
+        // The menu's whole background hides what a clear would give.
+        if (!TitleMenuCoversScreen(*this)) ClearDrawTarget();
         DrawState();
         MessageWindow.Draw(false);
     }
