@@ -13,6 +13,7 @@ int SceneFrameCount = 0;
 int PlayFrame = 0;
 int Timer1 = 0;
 int SavedNoticeTimer = 20000;
+int SceneSubTimer = 0;
 
 int GameArea = 0;
 int GameFloor = 0;

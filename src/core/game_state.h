@@ -10,7 +10,8 @@ extern int8_t SceneSelect;      // 0 title, 1 play, anything else ends the progr
 extern int SceneFrameCount;     // frames of the current scene
 extern int PlayFrame;           // the game clock in frames
 extern int Timer1;              // frame counter for timed runs, read by scripts
-extern int SavedNoticeTimer;    // frames since the last save (notice while 0 … 119)
+extern int SavedNoticeTimer;
+extern int SceneSubTimer;       // frames of a screen, shared by the title, play and the system menu    // frames since the last save (notice while 0 … 119)
 
 // Place of the heroine.
 extern int GameArea;            // above -10 a dungeon number, -10 and below the world map

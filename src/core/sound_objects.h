@@ -38,7 +38,7 @@ constexpr int kSoundObjectTableSize = 110;
 // Pool indexes that other code names.
 enum : int {
     kSeWorpend = 0, kSeSysEnter = 1, kSeSysSelect = 2, kSeSysCancel = 3, kSeSysMenu = 4, kSeSysBoo = 5,
-    kSeItemGear = 7, kSeGettingCoin = 9, kSeVoNya = 12
+    kSeStomach = 6, kSeItemGear = 7, kSeGettingCoin = 9, kSeVoNya = 12
 };
 
 extern StSound SoundEffectPool[kSoundEffectPoolSize];

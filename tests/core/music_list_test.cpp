@@ -51,7 +51,7 @@ TEST_F(MusicListTest, SampleListMatchesItsSourceAndLoadsWhole) {
 
     kit::SetGameFolder(GAMEDATA_DIR);
     ASSERT_EQ(LoadBgmList(*room_), 0);
-    ASSERT_EQ(room_->Counts[kMusicPageBgm], 6);
+    ASSERT_EQ(room_->Counts[kMusicPageBgm], 7);
     EXPECT_EQ(room_->Counts[kMusicPageSe], 0);
     EXPECT_EQ(room_->Counts[kMusicPageVoice], 0);
     const struct {
@@ -62,8 +62,9 @@ TEST_F(MusicListTest, SampleListMatchesItsSourceAndLoadsWhole) {
     } expected[] = {
         {"title", -1, 0, false},   {"town", -1, 8000, false},  {"dungeon01", 10, 15200, true},
         {"boss01", 11, 4000, true}, {"event01", -5, 0, false}, {"fanfare01", 12, -1, true},
+        {"vkprop", -1, 0, false},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         const BgmListEntry& e = room_->Entries[i];
         EXPECT_STREQ(e.Name, expected[i].name);
         EXPECT_EQ(e.UnlockFlag, expected[i].flag) << e.Name;

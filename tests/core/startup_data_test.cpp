@@ -249,7 +249,9 @@ TEST_F(StartupFilesTest, GameMainReadsItsStartUpFiles) {
     EXPECT_GE(NextDungeonTable[1][0], 1);
     EXPECT_STREQ(ArchiveExtension(), "vek");
     EXPECT_STREQ(ArchiveKeyString(), "3f9c7a1e-50c");
-    EXPECT_EQ(TempGameFolder::Read(folder_.str() + "/default.dat"), "F0P9");
+    // The title writes the options back at its start, and with them the
+    // frame skip as the game uses it.
+    EXPECT_EQ(TempGameFolder::Read(folder_.str() + "/default.dat"), "F0P2");
 }
 
 TEST_F(StartupFilesTest, TheFirstRunWritesDefaultDat) {
