@@ -32,6 +32,7 @@ public:
     bool Behave(DungeonSession* session) override {
         ++g_testEnemyKind.behaveCalls;
         if (g_testEnemyKind.behave) return g_testEnemyKind.behave(*this, session);
+        if (state < 0) return false;  // knockbacks run their course
         return ++frames % std::max(1, g_testEnemyKind.actionFrames) == 0;
     }
     void Draw(DungeonSession*, int) override { ++g_testEnemyKind.drawCalls; }
