@@ -18,6 +18,8 @@ class EnemyTest : public CharTest {
 protected:
     void SetUp() override {
         CharTest::SetUp();
+        savedStats_ = PlayerStatBlock;
+        savedMoney_ = DungeonMoney;
         g_testEnemyKind = TestEnemyKind{};
         SetEnemyDbFactory(TestEnemyFactory);
         WriteEnemy(100, "maxhp 50\nr 10\ninfl 6\ninfl2 9\nfout_stoptime0 30\nfin_stoptime0 20\n");
@@ -27,6 +29,8 @@ protected:
         FreeEnemyDbCache(&S());
         SetEnemyDbFactory(nullptr);
         g_testEnemyKind = TestEnemyKind{};
+        PlayerStatBlock = savedStats_;
+        DungeonMoney = savedMoney_;
         CharTest::TearDown();
     }
     void WriteEnemy(int id, const std::string& text) {
@@ -49,6 +53,9 @@ protected:
             ++PlayFrame;
         }
     }
+    PlayerStats savedStats_;
+    int savedMoney_ = 0;
+
     int Texts() {
         int n = 0;
         for (const TextEffect& t : S().textEffects) n += t.type != 0 ? 1 : 0;
