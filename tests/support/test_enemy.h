@@ -19,6 +19,7 @@ struct TestEnemyKind {
     int dbDestroyed = 0;
     int dbCreated = 0;
     int behaveCalls = 0;
+    int enemiesCreated = 0;
     int drawCalls = 0;
 };
 inline TestEnemyKind g_testEnemyKind;
@@ -48,6 +49,7 @@ public:
     ~TestEnemyDB() override { ++g_testEnemyKind.dbDestroyed; }
     Enemy* CreateEnemy(DungeonSession*, int slot) override {
         auto* e = new TestEnemy;
+        ++g_testEnemyKind.enemiesCreated;
         e->id = slot;
         e->stats = this;
         e->InitBase();
