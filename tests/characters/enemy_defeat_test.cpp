@@ -231,6 +231,7 @@ TEST_F(DefeatTest, HealingOrbsAndCrystals) {
     EXPECT_EQ(h.PickUpCellObject(&S(), 10, 10), 100);
     EXPECT_EQ(h.maxHp, 104);
     EXPECT_EQ(h.hp, 104);
+    EXPECT_EQ(Numbers(), std::vector<std::string>{"-4"}) << "only 4 were gained";
     EXPECT_EQ(S().floorObjects[10 * kFloorGridSize + 10], 0);
     h.hp = 50;
     h.maxHp = 400;
