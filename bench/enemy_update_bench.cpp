@@ -58,6 +58,7 @@ void BM_UpdateAllEnemies(benchmark::State& state) {
     h.state = 1;
     h.hp = h.maxHp = 1000000000;
     h.x = h.y = 30.5;
+    h.prevX = h.prevY = 30.5;
     h.radius = 0.15;
     s->MoveCharacterInCells(&h, 0, 0, 30, 61, true);
     for (int i = 0; i < kEnemies; ++i)
@@ -74,6 +75,17 @@ void BM_UpdateAllEnemies(benchmark::State& state) {
         ++PlayFrame;
         ClearMapEffects(s.get(), false);
     }
+    int present = 0, targeting = 0, moved = 0;
+    for (int slot = kFirstEnemySlot; slot < kFirstEnemySlot + kEnemies; ++slot) {
+        if (const auto* e = dynamic_cast<const TestEnemy*>(s->characters[slot])) {
+            ++present;
+            targeting += e->target ? 1 : 0;
+            moved += e->frames > 0 ? 1 : 0;
+        }
+    }
+    state.counters["enemies"] = present;
+    state.counters["targeting"] = targeting;
+    state.counters["walked"] = moved;
     state.SetLabel("goal 0.2 ms");
     RemoveAllEnemies(s.get());
     FreeEnemyDbCache(s.get());

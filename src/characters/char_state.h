@@ -143,6 +143,11 @@ public:
     // taken (characters/cell_pickups.cpp).
     int PickUpCellObject(DungeonSession* session, int cellX, int cellY);
 
+    // Notes a hit of object (mgIndex, mgType, ownerCode) in one character's six
+    // records; false refuses it (the same hit still cooling down, or every
+    // record at 255). Cooldown 0 is a contact mark (characters/mg_contact.cpp).
+    static bool RecordHit(RecentHit* records, int mgIndex, int mgType, int ownerCode, uint8_t cooldown);
+
     // Aim point and target check (characters/aim.cpp).
     double GetAimX(double spread) const;
     double GetAimY(double spread) const;
@@ -180,11 +185,6 @@ public:
     uint8_t hyper = 0;  // 1 in hyper mode
     double damageFactor = 1.0;  // on the damage the character takes
 
-    // The small room the character stands in, and its flag.
-    int sRoomFlag = 0;
-    int nowSRoomX = 0;
-    int nowSRoomY = 0;
-
     // The per-cell list that holds the character (kept by the session's cell
     // lists only): column and half-cell row, valid while `listed` is set.
     bool listed = false;
@@ -192,66 +192,5 @@ public:
     int listedHalfRow = 0;
 };
 
-// The heroine: one per dungeon session. Her behaviour comes with her own
-// code; until then her slots keep the least bodies (see player.cpp).
-class Player : public CharState {
-public:
-    bool Update(DungeonSession* session) override;
-    void UpdatePosition(DungeonSession*, int, int) override {}
-    void SetPosition(DungeonSession* session, double x, double y, double z, bool effect) override;
-    void Reset(DungeonSession*) override {}
-    void Draw(DungeonSession*, int) override {}
-    void DrawShadow(DungeonSession*) override {}
-    void DrawOverlay(DungeonSession*) override {}
-    void DrawMapMarker(double, double, double, int) override {}
-    double GetFacing() const override;
-    bool GetVelocity(double& dx, double& dy) const override;
-    // At least one hit point and not downed; a defeated heroine still counts
-    // in watch mode.
-    bool IsAlive() const override;
-    bool CanAct() const override;
-    void ClearTarget() override;
-    void AcquireTarget(DungeonSession*, bool) override {}
-    void SetLastVictim(CharState*) override {}
-    void EndHyperMode() override;
-    bool TakeHit(DungeonSession* session, int mgIndex, int damage, int element, double force, double speed,
-                 double direction, double lift, const uint8_t* inflict, int cooldown) override;
-    bool BeGrabbed(DungeonSession*, CharState*, int, int, bool) override { return false; }
-    void ReleaseGrab(DungeonSession*) override {}
-    void ForgetCharacter(DungeonSession* session, const CharState* removed) override;
-
-    // Fullness 0 … MaxFullness; the real cap is MaxFullness × her fullness factor.
-    int Fullness = 1000;
-    int MaxFullness = 1000;
-    // What she is doing: 0 … 99 free to act, 2000 and above in a scene of her
-    // own; the tutorial and the action hints hold back from -250 and below.
-    int ActionState = 0;
-    // 1000 + the code of the action cell next to her (switches, chests,
-    // exits, room effects, shops, warps); 0 or 1000 when there is none.
-    int ActionTarget = 0;
-    // The cell of that object.
-    int useCellX = 0;
-    int useCellY = 0;
-    // Her current action (0 none); a warp or a used object ends it.
-    int actionCode = 0;
-    // 0 … 255.
-    int opacity = 255;
-    // Frames her body still flashes.
-    int flashTimer = 0;
-    // Frames of her current pose; -1 lets an event's state take over.
-    int PoseTimer = 0;
-    // 0 alive; 1 after her first defeat, 2 after a further one.
-    uint8_t Downed = 0;
-    // The hand pose over the body: k × 0x1000 plus a frame count (0x1000 as a
-    // scroll of hers starts, 0x2000 when its use is paid); 0 none.
-    int AnimCounter = 0;
-    // Movement speed, cells per frame.
-    double Speed = 0.0;
-    // Her drawn facing, and the angle her attacks use (the direction buttons'
-    // last wish), in turns.
-    double BodyFacing = 0.25;
-    double MoveAngle = 0.25;
-};
-
-// The heroine's standing height.
-constexpr double kPlayerStandingZ = 0.75;
+// The heroine is declared with her own code.
+#include "characters/player.h"

@@ -100,7 +100,7 @@ void Enemy::PlaceDefeatEffects(DungeonSession* session) {
     const double top = z + (stats ? stats->radius : 0.0);
     if (boss) {
         if (CountLivingBosses(session) == 0) {
-            if (session->player) session->player->flashTimer = 140;
+            if (session->player) session->player->VoiceTimer = 140;
             PlaceMapEffect(session, 3, 3000, 30, 0, 0, 50, 0, false);
             PlaceMapEffect(session, 3, 3020, 0, 0.3, 20, 80, 0, false);
             PlaceMapEffect(session, 3, 3010, 4, 4, 0, 100, 0, false);

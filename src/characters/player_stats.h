@@ -21,8 +21,11 @@ struct PlayerStats : CharStateDB {
     double HungerRate = 1.0;
     // Factor of the fullness a magic item costs.
     double MagicFullnessCost = 1.0;
-    // Her action durations are divided by it.
+    // Her action durations are divided by it; her top speed is 0.1 × it.
     double SpeedFactor = 1.0;
+    // Her gain of speed a frame, and while paralysed.
+    double Acceleration = 0.02;
+    double ParalysedAcceleration = 0.005;
     // Factors of her maximum hit points and fullness.
     double HpFactor = 1.0;
     double FullnessFactor = 1.0;
@@ -76,6 +79,10 @@ void InitPlayerStatBlock(PlayerStats& block, const DungeonSession* session);
 // heroine is down. With `adjust` and a heroine, her hit points and fullness
 // are held to their new maxima (never raised).
 void RecalcPlayerStats(PlayerStats& block, DungeonSession* session, bool adjust);
+// The block for a ring list on the world map: the first RingSlotCount
+// entries of `list` (-1 empty) become the worn rings, then the block is
+// rebuilt without a session (once more when a ring added ring places).
+void RecalcStatsFromItemList(PlayerStats& block, const int* list, int count);
 // The block's start before the game runs: owner id -1, the base values with
 // no session, then the rings and gear as they are.
 void ResetPlayerStatBlock(PlayerStats& block);

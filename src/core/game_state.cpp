@@ -24,6 +24,7 @@ int8_t GFC[kStoryCounterCount] = {};
 int GameParams[kGameParamCount] = {};
 uint8_t NextDungeonTable[2][16] = {};
 uint8_t WatchMode = 0;
+uint8_t GameOverFlag = 0;
 
 int HomeMoney = 0;
 int DungeonMoney = 0;

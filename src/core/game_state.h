@@ -32,6 +32,8 @@ constexpr int kGameParamCount = 32;
 extern int GameParams[kGameParamCount];
 extern uint8_t NextDungeonTable[2][16];
 extern uint8_t WatchMode;
+// 1 once the heroine has fallen in the dungeon.
+extern uint8_t GameOverFlag;
 
 // Money.
 constexpr int kHomeMoneyCap = 999999;

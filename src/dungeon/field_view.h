@@ -58,6 +58,11 @@ struct FieldCameraRecord {
     int focusFrames = 0;  // while positive the camera is drawn towards the focus point
     double focusX = 0.0;
     double focusY = 0.0;
+    // The look-ahead offset added to the heroine's position, and the share of
+    // the remaining distance the centre covers a frame.
+    double LeadX = 0.0;
+    double LeadY = 0.0;
+    double FollowRate = 0.035;
 };
 
 extern FieldViewRecord FieldView;

@@ -33,7 +33,7 @@ void OpenBox(DungeonSession* s, Player* heroine, int useCode) {
     const int x = heroine->useCellX, y = heroine->useCellY;
     GiveFloorItem(s, 3 - k, x, y, luck);
     SetFloorCell(s, x, y, s->sroomcircle_start_itembox ? kCellStart : kCellSmallRoomFloor);
-    heroine->ActionTarget = 1000;
+    heroine->useCode = 1000;
     heroine->UpdatePosition(s, 1, 0);
     const double cx = x + 0.5, cy = y + 0.5;
     PlaceMapEffect(s, 3, 6 + k, cx, cy, 0, 0, 0, false);
@@ -57,7 +57,7 @@ void UseTownExit(DungeonSession* s, Player* heroine) {
 
 void StartWarp(DungeonSession* s, Player* heroine, int useCode) {
     heroine->state = -1800 - useCode;
-    heroine->opacity = 255;
+    heroine->DrawAlpha = 255;
     heroine->actionCode = 0;
     PlaceMapEffect(s, 3, 11, heroine->x, heroine->y, 0, 4, 0, false);
     PlaceMapEffect(s, 2, 2, heroine->x, heroine->y, 0, 4, 0, false);
@@ -76,14 +76,14 @@ void OpenDoorBeside(DungeonSession* s, CharState* character, int x, int y, bool&
     firstDoor = false;
     s->switchLock = -1;
     if (!s->bossAlive && character) {
-        if (Player* heroine = dynamic_cast<Player*>(character)) heroine->flashTimer = 70;
+        if (Player* heroine = dynamic_cast<Player*>(character)) heroine->VoiceTimer = 70;
     }
 }
 }  // namespace
 
 bool UseFloorObject(DungeonSession* s, Player* heroine, bool confirm) {
     if (!s || !heroine) return false;
-    const int useCode = heroine->ActionTarget;
+    const int useCode = heroine->useCode;
     if (useCode == 1050 || useCode == 1052) {
         PressFloorSwitch(s, heroine, heroine->useCellX, heroine->useCellY, false);
     } else if (useCode >= 1070 && useCode <= 1073) {
@@ -137,7 +137,7 @@ void PressFloorSwitch(DungeonSession* s, CharState* character, int x, int y, boo
         if (found) ClearCode101Cells(s, character, doorX, doorY);
     }
     if (Player* heroine = dynamic_cast<Player*>(character)) {
-        if (heroine->ActionTarget > 1000) heroine->ActionTarget = 1000;
+        if (heroine->useCode > 1000) heroine->useCode = 1000;
     }
     if (character) character->UpdatePosition(s, 1, 0);
 }

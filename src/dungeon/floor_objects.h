@@ -7,7 +7,7 @@ class CharState;
 class DungeonSession;
 class Player;
 
-// Acts on the heroine's offered object (ActionTarget, 1000 + its cell
+// Acts on the heroine's offered object (useCode, 1000 + its cell
 // code); false for codes that name no object.
 bool UseFloorObject(DungeonSession* session, Player* heroine, bool confirm);
 // Presses the switch on cell (x, y); a door switch opens the nearest yellow

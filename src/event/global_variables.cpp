@@ -30,6 +30,7 @@ bool Real(EvalValue& out, double value) {
 
 // The heroine while a dungeon is played, else null.
 const CharState* Heroine() { return CurrentSession ? CurrentSession->characters[0] : nullptr; }
+const Player* Player_() { return CurrentSession ? CurrentSession->player : nullptr; }
 
 template <int Size>
 int Held(int index) {
@@ -74,9 +75,9 @@ constexpr Variable kVariables[] = {
     {"pr.x", [](EvalValue& v, int) { return Heroine() && Real(v, Heroine()->x); }},
     {"pr.y", [](EvalValue& v, int) { return Heroine() && Real(v, Heroine()->y); }},
     {"pr.z", [](EvalValue& v, int) { return Heroine() && Real(v, Heroine()->z); }},
-    {"NowSRoomX", [](EvalValue& v, int) { return Heroine() && Int(v, Heroine()->nowSRoomX); }},
-    {"NowSRoomY", [](EvalValue& v, int) { return Heroine() && Int(v, Heroine()->nowSRoomY); }},
-    {"SRoomFlag", [](EvalValue& v, int) { return Heroine() && Int(v, Heroine()->sRoomFlag); }},
+    {"NowSRoomX", [](EvalValue& v, int) { return Player_() && Int(v, Player_()->useCellX); }},
+    {"NowSRoomY", [](EvalValue& v, int) { return Player_() && Int(v, Player_()->useCellY); }},
+    {"SRoomFlag", [](EvalValue& v, int) { return Player_() && Int(v, Player_()->useCode); }},
     {"GFB", [](EvalValue& v, int i) { return Int(v, GFB[Held<kStoryFlagCount>(i)] ? 1 : 0); }},
     {"GFC", [](EvalValue& v, int i) { return Int(v, GFC[Held<kStoryCounterCount>(i)]); }},
     {"NOWCHARACTER", [](EvalValue& v, int) { return Int(v, NOWCHARACTER); }},

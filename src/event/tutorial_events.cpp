@@ -33,10 +33,10 @@ void FirstFloor(const DungeonSession* session, const Player& heroine, int cur) {
     if (cur >= -1 && cur < 100000) NameEvent(100000);
     if (cur >= 100001 && cur < 100005) {
         if (cur != 100002 && BarrierNextTo(session, heroine)) NameEvent(100002);
-        if (heroine.ActionTarget == 1050 && cur != 100003) NameEvent(100003);
+        if (heroine.useCode == 1050 && cur != 100003) NameEvent(100003);
     }
-    if (heroine.ActionTarget == 1051 && session->switchLock < 100 && cur < 100005) NameEvent(100005);
-    if (cur >= 100005 && heroine.ActionTarget == 1121 && cur < 100006) NameEvent(100006);
+    if (heroine.useCode == 1051 && session->switchLock < 100 && cur < 100005) NameEvent(100005);
+    if (cur >= 100005 && heroine.useCode == 1121 && cur < 100006) NameEvent(100006);
 }
 
 // The event a pickup or floor-object result on the second floor names, or 0.
@@ -62,7 +62,7 @@ void PickTutorialEvent(DungeonSession* session, int code, int objectCode) {
     if (session == nullptr || session->player == nullptr) return;
     const Player& heroine = *session->player;
     const int cur = std::atoi(EventFileName);
-    if (heroine.ActionState >= 2000 || (cur >= 20000 && cur <= 20999) || !InTutorialArea()) return;
+    if (heroine.state >= 2000 || (cur >= 20000 && cur <= 20999) || !InTutorialArea()) return;
     switch (GameFloor) {
     case 1:
         FirstFloor(session, heroine, cur);
@@ -80,7 +80,7 @@ void PickTutorialEvent(DungeonSession* session, int code, int objectCode) {
         break;
     case 4:
         if (cur >= -1 && cur < 100030 && DungeonFrameCounter < 10) NameEvent(100030);
-        if (heroine.ActionTarget >= 1070 && heroine.ActionTarget <= 1073 && cur < 100031) NameEvent(100031);
+        if (heroine.useCode >= 1070 && heroine.useCode <= 1073 && cur < 100031) NameEvent(100031);
         if (objectCode >= 1070 && objectCode <= 1073 && cur < 100032) NameEvent(100032);
         break;
     case 5:

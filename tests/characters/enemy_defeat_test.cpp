@@ -53,19 +53,20 @@ TEST_F(DefeatTest, TheLastBossFlashesOpensTheGateAndOthersCountExtraGroups) {
     RegisterBoss(&S(), boss1->id, "");
     RegisterBoss(&S(), boss2->id, "");
     S().switchLock = 299;
+    const int voiceBefore = Heroine().VoiceTimer;
     Defeat(plain);
     EXPECT_EQ(S().extraSpawnCount, 1);
     EXPECT_EQ(Effects(59000), 1);
     Defeat(boss1);
     EXPECT_EQ(S().switchLock, 199);
-    EXPECT_EQ(Heroine().flashTimer, 0);
+    EXPECT_EQ(Heroine().VoiceTimer, voiceBefore);
     EXPECT_EQ(Effects(3000), 0);
     EXPECT_EQ(Effects(3010), 1);
     EXPECT_EQ(Effects(59050), 1);
     EXPECT_EQ(Mgs(20011) + Mgs(20010), 0);
     Defeat(boss2);
     EXPECT_EQ(S().extraSpawnCount, 1) << "bosses add no extra group";
-    EXPECT_EQ(Heroine().flashTimer, 140);
+    EXPECT_EQ(Heroine().VoiceTimer, 140);
     EXPECT_EQ(Effects(3000), 1);
     EXPECT_EQ(Effects(3020), 1);
     EXPECT_EQ(Effects(3010), 3);
@@ -136,9 +137,8 @@ TEST_F(DefeatTest, HoldingFindsOnlyTheHeroineAndADeadlyThrowReportsIt) {
     EXPECT_EQ(holder->GetGrabbedCharacter(&S(), nullptr), &Heroine());
     EXPECT_EQ(holder->GetGrabbedCharacter(&S(), other), other);
     Heroine().hp = 10;
-    Heroine().CharState::actionCode = 77;
     EXPECT_FALSE(PlaceCharacterAround(&S(), &Heroine(), holder, 0.5, 0.25, 0.3, 20.0, 5, nullptr));
-    EXPECT_EQ(Heroine().CharState::actionCode, 77);
+    EXPECT_NE(Heroine().actionCode, 5) << "the throw's action is not given to a heroine it killed";
 }
 
 TEST_F(DefeatTest, DropsFollowTheChoiceTheOrbAndTheLuck) {

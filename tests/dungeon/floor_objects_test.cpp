@@ -39,7 +39,7 @@ protected:
     int AllEffects() const { return Effects(-12345) * 0 + 400 - Effects(0); }
     static int Requests(const char* name) { return SoundEffectPool[FindSoundEffectIndex(name)].requestCount; }
     void Offer(int code, int x, int y) {
-        heroine_.ActionTarget = code;
+        heroine_.useCode = code;
         heroine_.useCellX = x;
         heroine_.useCellY = y;
     }
@@ -52,7 +52,7 @@ TEST_F(FloorObjectsTest, TheLastSwitchOpensTheLockAndLaterPressesKeepIt) {
     EXPECT_TRUE(UseFloorObject(&S(), &heroine_, true));
     EXPECT_EQ(Cell(3, 6), 51);
     EXPECT_EQ(S().switchLock, 99);
-    EXPECT_EQ(heroine_.ActionTarget, 1000);
+    EXPECT_EQ(heroine_.useCode, 1000);
     Cell(4, 6) = 50;
     Cell(5, 6) = 50;
     S().switchLock = 280;
@@ -161,18 +161,18 @@ TEST_F(FloorObjectsTest, ARedDoorWithABossAliveLocksAndDoesNotFlash) {
     Cell(3, 10) = 101;
     Cell(3, 11) = 99;
     S().bossAlive = 1;
-    heroine_.flashTimer = 5;
+    heroine_.VoiceTimer = 5;
     ClearCode101Cells(&S(), &heroine_, 2, 10);
     EXPECT_EQ(Cell(2, 9), 102);
     EXPECT_EQ(Cell(3, 11), 102);
     EXPECT_EQ(S().switchLock, -1);
-    EXPECT_EQ(heroine_.flashTimer, 5);
+    EXPECT_EQ(heroine_.VoiceTimer, 5);
     EXPECT_EQ(Effects(3000), 1);   // the screen flash once for the two doors
     EXPECT_EQ(Effects(206), 2);
     Cell(2, 9) = 99;
     S().bossAlive = 0;
     ClearCode101Cells(&S(), &heroine_, 2, 10);
-    EXPECT_EQ(heroine_.flashTimer, 70);
+    EXPECT_EQ(heroine_.VoiceTimer, 70);
 }
 
 TEST_F(FloorObjectsTest, TheTownExitStartsItsEventOnce) {
@@ -190,19 +190,19 @@ TEST_F(FloorObjectsTest, TheTownExitStartsItsEventOnce) {
 
 TEST_F(FloorObjectsTest, AWarpStartsTheHeroinesWarpState) {
     Offer(1205, 4, 4);
-    heroine_.opacity = 10;
+    heroine_.DrawAlpha = 10;
     heroine_.actionCode = 7;
     EXPECT_TRUE(UseFloorObject(&S(), &heroine_, true));
     EXPECT_EQ(heroine_.state, -3005);
-    EXPECT_EQ(heroine_.opacity, 255);
+    EXPECT_EQ(heroine_.DrawAlpha, 255);
     EXPECT_EQ(heroine_.actionCode, 0);
     EXPECT_EQ(Requests("worpstart"), 1);
     heroine_.state = 160;
     EXPECT_TRUE(UseFloorObject(&S(), &heroine_, true));
     EXPECT_EQ(heroine_.state, 160);
-    heroine_.ActionTarget = 1300;
+    heroine_.useCode = 1300;
     EXPECT_FALSE(UseFloorObject(&S(), &heroine_, true));
-    heroine_.ActionTarget = 1121;
+    heroine_.useCode = 1121;
     EXPECT_TRUE(UseFloorObject(&S(), &heroine_, true));
     EXPECT_EQ(S().exitRequested, 1);
 }

@@ -148,9 +148,9 @@ TEST_F(GlobalVariablesTest, TheHeroineIsReadOnlyInADungeon) {
     heroine_.x = 12.25;
     heroine_.y = 3.5;
     heroine_.z = -0.75;
-    heroine_.nowSRoomX = 4;
-    heroine_.nowSRoomY = 5;
-    heroine_.sRoomFlag = 6;
+    heroine_.useCellX = 4;
+    heroine_.useCellY = 5;
+    heroine_.useCode = 6;
     EXPECT_EQ(EvalInt("pr.x+1"), 1);
     EnterDungeon();
     EXPECT_DOUBLE_EQ(EvalDouble("pr.x+1"), 13.25);

@@ -60,9 +60,9 @@ TEST_F(TutorialEventsTest, FirstFloorWithNoEventAlwaysStartsTheTutorial) {
     EXPECT_EQ(Pick(), "100000");
 }
 
-TEST_F(TutorialEventsTest, ActionTargetWinsOverTheBarrierScan) {
+TEST_F(TutorialEventsTest, UseCodeWinsOverTheBarrierScan) {
     Name("100001");
-    heroine_.ActionTarget = 1050;
+    heroine_.useCode = 1050;
     EXPECT_EQ(Pick(), "100003");
     Name("100003");
     EXPECT_EQ(Pick(), "");
@@ -83,13 +83,13 @@ TEST_F(TutorialEventsTest, BarrierIsLookedForInEightCellsRoundTheHeroine) {
 
 TEST_F(TutorialEventsTest, SwitchAndExitTargetsOfTheFirstFloor) {
     Name("100004");
-    heroine_.ActionTarget = 1051;
+    heroine_.useCode = 1051;
     session_->switchLock = 199;  // as entered: one switch unpressed
     EXPECT_EQ(Pick(), "");  // the switch lock still stands
     session_->switchLock = 99;
     EXPECT_EQ(Pick(), "100005");
     Name("100005");
-    heroine_.ActionTarget = 1121;
+    heroine_.useCode = 1121;
     EXPECT_EQ(Pick(), "100006");
     Name("100006");
     EXPECT_EQ(Pick(), "");
@@ -109,9 +109,9 @@ TEST_F(TutorialEventsTest, TutorialAreasDependOnTheHeroine) {
 }
 
 TEST_F(TutorialEventsTest, NothingDuringOwnScenesOrTownEvents) {
-    heroine_.ActionState = 2000;
+    heroine_.state = 2000;
     EXPECT_EQ(Pick(), "");
-    heroine_.ActionState = 0;
+    heroine_.state = 0;
     for (int floor = 1; floor <= 5; ++floor) {
         GameFloor = floor;
         Name("020500");
@@ -169,7 +169,7 @@ TEST_F(TutorialEventsTest, ThirdFourthAndFifthFloors) {
     DungeonFrameCounter = 9;
     EXPECT_EQ(Pick(), "100030");
     Name("100030");
-    heroine_.ActionTarget = 1072;
+    heroine_.useCode = 1072;
     EXPECT_EQ(Pick(), "100031");
     Name("100031");
     EXPECT_EQ(Pick(0, 1073), "100032");
