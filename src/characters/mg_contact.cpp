@@ -126,15 +126,14 @@ bool HitCharactersInArea(DungeonSession* s, int mgIndex, int primaryTarget, bool
         if (v->TakeHit(s, mgIndex, static_cast<int>(p * factor), element, impact * factor, knockback * factor, dir,
                        lift, statusTable, cd))
             lastVictim = v;
-        CharState* ownerChar = CharacterAt(s, owner.index);
-        if (ownerCode >= 0 && ownerChar) {
+        if (CharState* ownerChar = owner.character) {
             const int taken = std::max(0, hpBefore - v->hp);
             if (ownerChar->OnHitDealt(s, v, ownerCode, taken)) lastVictim = v;
         }
     }
     if (!lastVictim) return false;
     if (owner.ownerClass != kOwnerClassKeep && owner.ownerClass != kOwnerClassFree) {
-        if (CharState* o = CharacterAt(s, owner.index)) o->SetLastVictim(lastVictim);
+        if (owner.character) owner.character->SetLastVictim(lastVictim);
     }
     return true;
 }

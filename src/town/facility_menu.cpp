@@ -7,6 +7,7 @@
 #include "items/gear_view.h"
 #include "kit/graph.h"
 #include "town/library.h"
+#include "town/magic_store.h"
 
 #include <new>
 
@@ -22,8 +23,9 @@ std::unique_ptr<WmapSpecialMenu> MakeGameMenu(int code) {
     switch (code) {
     case kLibraryCode:
         return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) Library);
-    case kWorkshopCode:
     case kMagicShopCode:
+        return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) MagicStore);
+    case kWorkshopCode:
     case kStoreCode:
     case kDiaryCode:
     default:

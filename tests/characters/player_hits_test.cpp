@@ -2,6 +2,7 @@
 #include "player_fixture.h"
 
 #include "characters/mg_contact.h"
+#include "recording_character.h"
 #include "event/event_globals.h"
 
 #include <cstring>
@@ -173,6 +174,39 @@ TEST_F(PlayerHitsTest, CriticalOnlyWhileChannellingHeroineZero) {
     h.invulnerable = 0;
     Hit(50, -100);
     EXPECT_FALSE(critical());
+}
+
+TEST_F(PlayerHitsTest, WhileHeldOnlyTheHolderHits) {
+    Player& h = Heroine();
+    TestCharacter* holder = Add(12, 11.5, 10.5);
+    Add(13, 9.5, 10.5);
+    h.BeGrabbed(&S(), holder, 10, 0, false);
+    const int other = SpawnMg(&S(), 10005, 13, 1.0, h.x, h.y, h.z, 0, 0, 0);
+    const int own = SpawnMg(&S(), 10006, 12, 1.0, h.x, h.y, h.z, 0, 0, 0);
+    EXPECT_FALSE(h.TakeHit(&S(), other, 10, 0, 0.0, 0.1, 0.0, 0.0, nullptr, 10));
+    EXPECT_EQ(h.hp, 1000);
+    EXPECT_TRUE(h.TakeHit(&S(), own, 10, 0, 0.0, 0.1, 0.0, 0.0, nullptr, 10));
+    EXPECT_EQ(h.hp, 990);
+    EXPECT_EQ(h.state, -1012);  // still held
+}
+
+TEST_F(PlayerHitsTest, RingsAddElementalHitsAndStatuses) {
+    auto* victim = new RecordingCharacter;
+    victim->id = 20;
+    victim->stats = &enemyStats_;
+    victim->InitBase();
+    victim->hp = victim->maxHp = 100;
+    S().characters[20] = victim;
+    PlayerStatBlock.ElementBonus[1] = 0.5;  // element 2
+    PlayerStatBlock.StatusInflict[0] = 200;
+    EXPECT_TRUE(Heroine().OnHitDealt(&S(), victim, 0, 40));
+    ASSERT_EQ(victim->hits.size(), 2u);
+    EXPECT_EQ(victim->hits[0].damage, 20);
+    EXPECT_EQ(victim->hits[0].impact, -100.0);
+    EXPECT_EQ(victim->hits[1].damage, 0);
+    EXPECT_FALSE(Heroine().OnHitDealt(&S(), victim, 0x10000, 40));  // a kept object adds nothing
+    PlayerStatBlock.ElementBonus[1] = 0.0;
+    PlayerStatBlock.StatusInflict[0] = 0;
 }
 
 TEST_F(PlayerHitsTest, LeavingIgnoresHits) {

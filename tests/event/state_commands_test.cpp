@@ -101,7 +101,7 @@ TEST_F(StateCommandsTest, MapEffectsAndTheHeroineNeedASession) {
     Run(CmdSetE, "SETE 3 3711 0 0 0 0 0");
     EXPECT_EQ(session->mapEffects[301].type, 3711);
     EffectsReduced = 0;
-    EXPECT_EQ(heroine.state, 0);
+    EXPECT_EQ(heroine.state, 1);  // a new heroine is free to act
     Run(CmdPrEx, "PR_EX 5");
     EXPECT_EQ(heroine.state, 5);
     EXPECT_EQ(heroine.PoseTimer, -1);
