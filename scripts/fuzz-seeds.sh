@@ -63,6 +63,9 @@ find "$fixtures" -type f -size -16k -exec cp {} "$seeds/event_runner_fuzz/" \;
 
 # Floors: each sample floor's ".mapdata" and ".mapf" joined by a zero byte,
 # and the test fixtures' floor files alone.
+# Enemy files: each sample alone, and the include pair as one input.
+seed enemy_file_fuzz "$data"/enemydb/*.enm
+{ cat "$data/enemydb/00100.enm"; printf '\0'; cat "$data/enemydb/00101.enm"; } >"$seeds/enemy_file_fuzz/pair_100_101"
 mkdir -p "$seeds/floor_build_fuzz"
 for floor in "$data"/map/*.mapdata "$fixtures"/dungeon/*.mapdata; do
   [ -f "$floor" ] || continue

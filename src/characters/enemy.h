@@ -74,6 +74,8 @@ public:
     // Settles the defeat once: parts, forgetting, the gate, the tutorial and
     // the drops (later calls do nothing).
     void HandleDefeat(DungeonSession* session);
+    // The item-drop chance per thousand (× 3.5 after the heroine's own attack).
+    int DropChance() const;
 
     // Parts (characters/enemy_links.cpp).
     void AllocLinks(int n);
@@ -124,6 +126,11 @@ void UpdateAllEnemies(DungeonSession* session);
 // null or a throw (power > 0) killed it.
 bool PlaceCharacterAround(DungeonSession* session, CharState* held, CharState* holder, double radius, double angle,
                           double height, double power, int action, const uint8_t* extra);
+// The heroine's drop luck against this enemy data.
+double EnemyDropLuck(const EnemyDB* db);
+// The heal pickup (110-112) a roll r (0-99) gives with the heroine's
+// chances, or 0.
+int HealPickupFor(int r);
 // Positions are kept inside the character lists' range.
 constexpr double kEnemyPositionMin = -19.0;
 constexpr double kEnemyPositionMax = 218.0;

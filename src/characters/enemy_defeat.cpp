@@ -25,6 +25,24 @@ NamedSound g_disappear("enemydisappear");
 constexpr int kHealPickupBase = 110;
 }  // namespace
 
+int Enemy::DropChance() const {
+    const int chance = enemyDb ? enemyDb->dropTable[kDropChanceEntry] : 0;
+    return hitByHeroine ? static_cast<int>(chance * 3.5) : chance;
+}
+
+double EnemyDropLuck(const EnemyDB* db) {
+    const int rv = db ? db->rarehosei_rv : 0;
+    return rv > 0 ? static_cast<double>(PlayerStatBlock.Luck + DungeonMoney) / rv : PlayerStatBlock.Luck / 133.0;
+}
+
+int HealPickupFor(int r) {
+    for (int k = 2; k >= 0; --k) {
+        if (r < PlayerStatBlock.HealDropChance[k]) return kHealPickupBase + k;
+        r -= PlayerStatBlock.HealDropChance[k];
+    }
+    return 0;
+}
+
 void Enemy::HandleDefeat(DungeonSession* session) {
     if (defeatHandled || !session) return;
     defeatHandled = true;
@@ -46,17 +64,14 @@ void Enemy::DropLoot(DungeonSession* session) {
     DungeonSession& s = *session;
     CharState* heroine = s.characters[0];
     const double statsRadius = stats ? stats->radius : 0.0;
-    int chance = enemyDb ? enemyDb->dropTable[kDropChanceEntry] : 0;
-    if (hitByHeroine) chance = static_cast<int>(chance * 3.5);
+    const int chance = DropChance();
     const int orbChance = enemyDb ? enemyDb->drop_powerorb : 0;
     const int r = static_cast<int>(NextRandom() % 255);
     if (r < orbChance && !(heroine && heroine->hyper)) {
         const double a = knockDirection * kTwoPi, d = knockSpeed * 40.0;
         SpawnMg(session, 20000, id, 0.0, x, y, z + statsRadius, x + TableCos(a) * d, y + TableSin(a) * d, 6.0);
     } else if (static_cast<int>(NextRandom() % 1000) < chance) {
-        const int rv = enemyDb ? enemyDb->rarehosei_rv : 0;
-        const double luck = rv > 0 ? static_cast<double>(PlayerStatBlock.Luck + DungeonMoney) / rv
-                                   : PlayerStatBlock.Luck / 133.0;
+        const double luck = EnemyDropLuck(enemyDb);
         int outcome = dropChoice;
         if (dropChoice == -1 && enemyDb)
             outcome = RollDrop(enemyDb->dropTable, enemyDb->item_rare_max, enemyDb->scroll_rare_max, luck);
@@ -70,20 +85,13 @@ void Enemy::DropLoot(DungeonSession* session) {
         }
     }
     if (parent || PlayerStatBlock.HealDropChance[1] <= 0) return;
-    int h = static_cast<int>(NextRandom() % 100);
-    for (int k = 2; k >= 0; --k) {
-        if (h < PlayerStatBlock.HealDropChance[k]) {
-            int cx = -1, cy = -1;
-            const int ex = static_cast<int>(std::floor(x)), ey = static_cast<int>(std::floor(y));
-            if (FindFreeCellSpiral(session, ex, ey, 0, &cx, &cy)) {
-                s.floorObjects[cx * kFloorGridSize + cy] = kHealPickupBase + k;
-                recentDropCursor = (recentDropCursor + 1) % kRecentDropCount;
-                s.recentDrops[recentDropCursor] = {cx, cy, 0};
-            }
-            return;
-        }
-        h -= PlayerStatBlock.HealDropChance[k];
-    }
+    const int pickup = HealPickupFor(static_cast<int>(NextRandom() % 100));
+    int cx = -1, cy = -1;
+    const int ex = static_cast<int>(std::floor(x)), ey = static_cast<int>(std::floor(y));
+    if (pickup == 0 || !FindFreeCellSpiral(session, ex, ey, 0, &cx, &cy)) return;
+    s.floorObjects[cx * kFloorGridSize + cy] = pickup;
+    recentDropCursor = (recentDropCursor + 1) % kRecentDropCount;
+    s.recentDrops[recentDropCursor] = {cx, cy, 0};
 }
 
 void Enemy::PlaceDefeatEffects(DungeonSession* session) {

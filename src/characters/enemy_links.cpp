@@ -3,6 +3,7 @@
 #include "characters/enemy.h"
 
 #include "characters/enemy_spawn.h"
+#include "characters/mg_contact.h"
 #include "core/random.h"
 #include "dungeon/floor_search.h"
 #include "dungeon/session.h"
@@ -14,6 +15,17 @@
 namespace {
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 constexpr int kLinkAllocTries = 100;
+
+// A part whose data carries the kind flag (the giant's body) is not hit by
+// its parent's own objects.
+bool IgnoresParentHits(const CharState* enemy, const CharState* self) {
+    const auto* e = dynamic_cast<const Enemy*>(enemy);
+    return e && self && e->parent == self && e->enemyDb && e->enemyDb->kindFlag != 0;
+}
+const bool g_hookSet = [] {
+    EnemyIgnoresParentHits = IgnoresParentHits;
+    return true;
+}();
 }  // namespace
 
 void Enemy::AllocLinks(int n) {

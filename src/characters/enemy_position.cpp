@@ -3,6 +3,7 @@
 #include "characters/enemy.h"
 
 #include "characters/char_effects.h"
+#include "characters/mg_motion.h"
 #include "core/angle.h"
 #include "core/game_state.h"
 #include "core/graphic_tables.h"
@@ -20,10 +21,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if __has_include("characters/mg_motion.h")
-#include "characters/mg_motion.h"
-#define POMURA_HAS_MOVE_AND_COLLIDE 1
-#endif
 
 namespace {
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
@@ -134,20 +131,14 @@ void Enemy::UpdatePosition(DungeonSession* session, int mode, int teleport) {
     if (x == prevX && y == prevY && z == lastZ && mode == 0) return;
     const int oldColumn = CellColumn(prevX), oldHalfRow = CellHalfRow(prevY);
     if (!teleport) {
-#ifdef POMURA_HAS_MOVE_AND_COLLIDE
         double px = prevX, py = prevY, pz = lastZ;
-        const int r = MoveAndCollide(session, id - 65536, -1, px, py, pz, ignoreWallNow != 0,
+        const int r = MoveAndCollide(session, BodyCodeOf(id), -1, px, py, pz, ignoreWallNow != 0,
                                      !(liftCheck == 0 && state >= 0), ignoreWallNow && state >= 0, 0.5, x - prevX,
                                      y - prevY, z - lastZ, 0.0);
         if (contact == -1) contact = r;
         prevX = px;
         prevY = py;
         lastZ = pz;
-#else
-        prevX = x;
-        prevY = y;
-        lastZ = z;
-#endif
         x = prevX = std::clamp(prevX, kEnemyPositionMin, kEnemyPositionMax);
         y = prevY = std::clamp(prevY, kEnemyPositionMin, kEnemyPositionMax);
         z = lastZ;

@@ -73,7 +73,9 @@ void PlaceBoss(DungeonSession& session, LOADDRAWER* view) {
     const int d = std::min(session.map.height / 4, 10);
     const int hx = static_cast<int>(heroine->x), hy = static_cast<int>(heroine->y);
     const int y = hy <= d ? hy + d : hy - d;
-    SpawnWithShrinkingSpread(session, slot, boss->id, 1, hx, y, d >= 9 ? 9 : d, view);
+    // Placed again in its own slot with its own enemy ID.
+    const int enemyId = boss->stats ? boss->stats->ownerId : 0;
+    SpawnWithShrinkingSpread(session, slot, enemyId, 1, hx, y, d >= 9 ? 9 : d, view);
 }
 
 }  // namespace

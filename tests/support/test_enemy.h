@@ -19,6 +19,7 @@ struct TestEnemyKind {
     int dbDestroyed = 0;
     int dbCreated = 0;
     int behaveCalls = 0;
+    int enemiesCreated = 0;
     int drawCalls = 0;
 };
 inline TestEnemyKind g_testEnemyKind;
@@ -32,6 +33,7 @@ public:
     bool Behave(DungeonSession* session) override {
         ++g_testEnemyKind.behaveCalls;
         if (g_testEnemyKind.behave) return g_testEnemyKind.behave(*this, session);
+        if (state < 0) return false;  // knockbacks run their course
         return ++frames % std::max(1, g_testEnemyKind.actionFrames) == 0;
     }
     void Draw(DungeonSession*, int) override { ++g_testEnemyKind.drawCalls; }
@@ -47,6 +49,7 @@ public:
     ~TestEnemyDB() override { ++g_testEnemyKind.dbDestroyed; }
     Enemy* CreateEnemy(DungeonSession*, int slot) override {
         auto* e = new TestEnemy;
+        ++g_testEnemyKind.enemiesCreated;
         e->id = slot;
         e->stats = this;
         e->InitBase();

@@ -1,0 +1,123 @@
+// The floor files' enemy commands with a real enemy kind: "PUT" retried with
+// smaller spreads, "BOSS" placing the newest enemy near the heroine, and the
+// map-forming script's "ENEMY"/"BOSSENEMY" tries.
+#include "floor_build_fixture.h"
+
+#include "characters/bosses.h"
+#include "characters/enemy_spawn.h"
+#include "dungeon/floor_build.h"
+#include "dungeon/floor_cells.h"
+#include "dungeon/floor_keys.h"
+#include "script/script_reader.h"
+#include "support/test_enemy.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+using namespace testing_dungeon;
+
+namespace {
+
+class EnemyCommandsTest : public FloorBuildTest {
+protected:
+    void SetUp() override {
+        FloorBuildTest::SetUp();
+        S().ResetFloorState();
+        g_testEnemyKind = TestEnemyKind{};
+        SetEnemyDbFactory(TestEnemyFactory);
+        SetFixedRandomSeed(3);
+        SeedRandomFrom(3);
+    }
+    void TearDown() override {
+        RemoveAllEnemies(&S());
+        FreeEnemyDbCache(&S());
+        SetEnemyDbFactory(nullptr);
+        g_testEnemyKind = TestEnemyKind{};
+        FloorBuildTest::TearDown();
+    }
+    // A 40 × 40 floor open only within city-block distance 5 of the heroine
+    // at its centre.
+    void DiamondFloor() {
+        S().map.width = S().map.height = 40;
+        S().width = S().height = 40;
+        for (int x = 0; x < 40; ++x) {
+            for (int y = 0; y < 40; ++y)
+                S().cells[x * kFloorGridSize + y] = std::abs(x - 20) + std::abs(y - 20) <= 5 ? kCellRoad : 0;
+        }
+        CharState& h = *S().characters[0];
+        h.x = h.y = 20.5;
+    }
+    void Enemies(const std::string& text) {
+        game_.Write("data/map/enemies.mapdata", text);
+        ReadEnemyKeys(S(), "enemies", nullptr, false);
+    }
+    int Count() {
+        int n = 0;
+        for (int slot = kFirstEnemySlot; slot < kSessionCharacterCount; ++slot) n += S().characters[slot] ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(EnemyCommandsTest, PutRetriesWithSmallerSpreads) {
+    DiamondFloor();
+    Enemies("<ENEMY>\nPUT 100 1 1\n");
+    ASSERT_EQ(Count(), 1) << "spread 9 finds no cell that far; a smaller one does";
+    const CharState* e = S().characters[kFirstEnemySlot];
+    const double d = std::fabs(e->x - 20.5) + std::fabs(e->y - 20.5);
+    EXPECT_GT(d, 1.0);
+    EXPECT_LE(d, 6.0);
+}
+
+TEST_F(EnemyCommandsTest, BossMakesTheNewestEnemyTheBossNearTheHeroine) {
+    S().map.width = S().map.height = 40;
+    S().width = S().height = 40;
+    for (int x = 0; x < 40; ++x) {
+        for (int y = 0; y < 40; ++y) S().cells[x * kFloorGridSize + y] = kCellRoad;
+    }
+    CharState& h = *S().characters[0];
+    h.x = 5.5;
+    h.y = 30.5;
+    Enemies("<ENEMY>\nPUT 100 1 1\nPUT 120 1 1\nBOSS\n");
+    ASSERT_EQ(Count(), 2);
+    const int slot = S().bossTable.bossSlots[0];
+    ASSERT_GE(slot, kFirstEnemySlot);
+    const CharState* boss = S().characters[slot];
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->stats->ownerId, 120) << "the newest enemy, placed again with its own ID";
+    // d = min(40 / 4, 10): her column, 10 rows towards the inside; that cell
+    // is 10 from her, beyond spread 9, so the first try takes it.
+    EXPECT_DOUBLE_EQ(boss->x, 5.5);
+    EXPECT_DOUBLE_EQ(boss->y, 20.5);
+    EXPECT_EQ(CountLivingBosses(&S()), 1);
+}
+
+TEST_F(EnemyCommandsTest, MapfEnemiesAreDroppedAfterNineFailedTries) {
+    MAP& m = S().map;
+    m.width = m.height = 30;
+    S().width = S().height = 30;
+    for (int x = 0; x < 30; ++x) {
+        for (int y = 0; y < 30; ++y) S().cells[x * kFloorGridSize + y] = kCellRoad;
+    }
+    m.phase = kBuildDonePhase;
+    m.blockPhase = kBuildDonePhase;
+    m.mapfActive = 1;
+    auto run = [&](const std::string& text) {
+        game_.Write("data/map/lines.mapf", text);
+        ScriptReader reader;
+        ASSERT_TRUE(reader.Open("data/map/lines.mapf"));
+        MapVariableScope answering(m);
+        for (int i = 0; i < 100 && m.RunMapfLine(&S(), nullptr, &reader) != -1; ++i) {
+        }
+    };
+    g_testEnemyKind.refuseSetup = true;
+    run("SEEK 10 10\nENEMY 100 1\n");
+    EXPECT_EQ(g_testEnemyKind.enemiesCreated, 9);
+    EXPECT_EQ(Count(), 0);
+    g_testEnemyKind.refuseSetup = false;
+    run("SEEK 10 10\nBOSSENEMY 100 2\n");
+    EXPECT_EQ(Count(), 2);
+    EXPECT_GE(S().bossTable.bossSlots[0], kFirstEnemySlot);
+    EXPECT_EQ(S().bossTable.bossSlots[1], -1);
+}
+}  // namespace
