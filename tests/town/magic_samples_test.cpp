@@ -22,11 +22,16 @@ protected:
     static const ItemRecord& Record(int id) { return *ItemRecordOf(Id(id)); }
 };
 
-TEST_F(MagicSamplesTest, TheShopsRecordsComeLastAndTheFileMatchesItsSource) {
+TEST_F(MagicSamplesTest, TheShopsRecordsStandTogetherAndTheFileMatchesItsSource) {
     const std::string sjis = TempGameFolder::Read(GAMEDATA_DIR "/data/item.ddb");
     EXPECT_EQ(sjis, kit::Utf8ToShiftJis(TempGameFolder::Read(FIXTURE_DIR "/items/item.ddb.utf8")));
-    EXPECT_EQ(ItemTable[ItemCount - 7].id, 21000);
-    EXPECT_EQ(ItemTable[ItemCount - 1].id, 22310);
+    // The shop's seven records stand together after every older record, so
+    // no earlier handle moved when they were added.
+    int first = 0;
+    while (first < ItemCount && ItemTable[first].id != 21000) ++first;
+    ASSERT_LE(first + 7, ItemCount);
+    EXPECT_EQ(ItemTable[first + 6].id, 22310);
+    EXPECT_EQ(ItemTable[first - 1].id, 8018);
     EXPECT_EQ(Record(21000).maxCharges, 0);
     EXPECT_STREQ(Record(21000).name, "術式結晶");
     EXPECT_EQ(Record(22300).value1, 4.0);
