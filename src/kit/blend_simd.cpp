@@ -62,8 +62,12 @@ struct Lanes {
 #include "kit/blend_lanes.inc"
 }  // namespace sse2
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 // Eight pixels to a vector, for machines with AVX2 (unpacking and packing
 // stay within 128-bit halves, so the pixels come back in order).
 namespace avx2 {
@@ -99,7 +103,11 @@ struct Lanes {
 };
 #include "kit/blend_lanes.inc"
 }  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 // Whole vectors first (eight pixels, then four), the last pixels one by one.
 template <int Mode, bool TexelAlpha, bool Tint, bool Wide>
