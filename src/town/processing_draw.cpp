@@ -28,7 +28,7 @@ constexpr int kSlide = 540;     // sideways, around waits and results
 constexpr int kDrop = 460;      // up and down, between the top menu and the lists
 constexpr int kListTop = 30;
 constexpr int kMenuRow = 149;
-constexpr char kModeEntries[3][36] = {"レシピから合成（オート）", "アイテムから合成（マニュアル）", "所持品を確認"};
+constexpr char kModeEntries[3][48] = {"レシピから合成（オート）", "アイテムから合成（マニュアル）", "所持品を確認"};
 
 // sin(min(max(t, 0), 1) × π / 2).
 double Ease(double t) { return std::sin(std::clamp(t, 0.0, 1.0) * kPi / 2); }
