@@ -110,7 +110,7 @@ void Enemy::AcquireTarget(DungeonSession* session, bool force) {
     const int n = session->FindCharactersInArea(found, 1, lineOfSight, 1, INT_MAX, INT_MAX, this, x, y, z, 0.25,
                                                 direction, radius, width);
     target = n > 0 && found[0] ? *found[0] : nullptr;
-    if (target && (force || state < 100) && state < 100) {
+    if (target && state < 100) {  // an enemy already active keeps its state, forced or not
         actionTimer = 0;
         state = 100 + std::max(state, 0);
     }
