@@ -50,6 +50,10 @@ int RankInvulnerability() {
     }
 }
 
+// A falling heroine lands once she is back at the floor's height; she never
+// sinks below it.
+bool ReachedTheFloor(const Player& p) { return p.z <= kPlayerStandingZ && p.FallSpeed < 0.0; }
+
 enum class Recovery { Knockback, Landed, Bounced };
 
 void Recover(DungeonSession* s, Player& p, Recovery kind) {
@@ -159,7 +163,7 @@ void Flying(DungeonSession* s, Player& p, bool collided) {
         if (p.Downed) Dust(s, p, 0);
     }
     if (p.PoseTimer <= 22 && collided && p.z <= 2.3) Bounce(s, p);
-    if ((p.z <= 0.04 && p.FallSpeed < 0.0) || p.StepTimer > 0) {
+    if (ReachedTheFloor(p) || p.StepTimer > 0) {
         if (p.StepTimer == 0) {
             hitFloor.Request(kNoSoundPosition);
             p.actionCode = 0x26000;
@@ -184,18 +188,14 @@ void Flying(DungeonSession* s, Player& p, bool collided) {
     }
 }
 
+// Off the wall she spins down until she is back at the floor's height, then
+// lands and lies (the fall state after the bounce is entered lying).
 void Bounced(Player& p) {
-    if (p.z >= 0.0) {
+    if (p.z >= kPlayerStandingZ) {
         if (p.actionCode >= 0x21000 && p.actionCode < 0x22000 && p.Downed && p.PoseTimer % 3 == 0)
             p.BodyFacing += 0.125;
         p.FallSpeed -= 0.012;
         if (p.Speed > 0.1) p.Speed *= 0.4;
-        if (p.PoseTimer > 24 && p.z < 0.75) {
-            p.state -= 1;
-            p.PoseTimer = 0;
-            p.actionCode = 0x25000;
-            p.AnimCounter = 0;
-        }
     } else {
         p.state -= 1;
         p.PoseTimer = 13;
@@ -214,7 +214,7 @@ void FallingAfterBounce(Player& p) {
         ++p.StepTimer;
         p.z = 0.75;
         p.FallSpeed = 0.0;
-    } else if (p.z <= 0.04 && p.FallSpeed < 0.0) {
+    } else if (ReachedTheFloor(p)) {
         Land(p);
     }
 }

@@ -72,6 +72,55 @@ TEST_F(PlayerKnockdownTest, FlungSheLandsLiesAndStands) {
     GameRank = 2;
 }
 
+// She lands when she is back at the floor's height: never below it.
+TEST_F(PlayerKnockdownTest, FlungSheLandsAtTheFloorsHeight) {
+    struct Case {
+        double z, lift;
+        int landingFrame;  // the frame (1-based) that plays "hitfloor"
+    };
+    // No lift: she falls where she stands. 0.27 (the largest lift): up and back.
+    for (const Case c : {Case{0.75, 0.0, 1}, Case{0.75, 0.27, 46}, Case{0.9, 0.1, 19}}) {
+        Place(20.5, 20.5);
+        Player& h = Heroine();
+        h.state = -210;
+        h.PoseTimer = 0;
+        h.actionCode = 0x25000;
+        h.z = c.z;
+        h.FallSpeed = c.lift;
+        h.Speed = 0.0;
+        const int floors = Sound("hitfloor");
+        int landed = -1;
+        for (int frame = 1; frame <= 120 && h.state == -210; ++frame) {
+            Frame(0);
+            EXPECT_GE(h.z, 0.75) << c.lift << " frame " << frame;
+            if (landed < 0 && Sound("hitfloor") > floors) landed = frame;
+        }
+        EXPECT_EQ(landed, c.landingFrame) << c.lift;
+        EXPECT_EQ(h.z, 0.75);
+    }
+}
+
+TEST_F(PlayerKnockdownTest, BouncedOffAWallSheLandsAtTheFloorsHeightAndStands) {
+    MakeFloor(40, 40, 101);
+    for (int y = 0; y < 40; ++y) SetCellCode(22, y, 0);
+    Place(21.5, 20.5);
+    Player& h = Heroine();
+    h.state = -210;
+    h.PoseTimer = 0;
+    h.z = 0.75;
+    h.FallSpeed = 0.05;
+    h.Speed = 2.6 * 0.3;
+    h.facing = 0.0;
+    int frames = 0;
+    while (h.state != 1 && frames < 300) {
+        Frame(0);
+        ++frames;
+        EXPECT_GE(h.z, 0.75) << "frame " << frames << " state " << h.state;
+    }
+    EXPECT_EQ(h.state, 1);
+    EXPECT_GT(frames, 100);
+}
+
 TEST_F(PlayerKnockdownTest, FlungIntoAWallSheBounces) {
     MakeFloor(40, 40, 101);
     for (int y = 0; y < 40; ++y) SetCellCode(22, y, 0);
