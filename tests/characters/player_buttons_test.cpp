@@ -4,13 +4,23 @@
 #include "player_fixture.h"
 
 #include "core/game_state.h"
+#include "core/sound_loading.h"
+#include "core/sound_objects.h"
 #include "core/gear_ring.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/map_effects.h"
 #include "dungeon/session.h"
 #include "event/event_globals.h"
 #include "items/equipment.h"
+#include "kit/folders.h"
+#include "kit/system.h"
+#include "support/temp_folder.h"
 #include "town/play_records.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <cstring>
 
@@ -148,6 +158,7 @@ TEST_F(PlayerButtonsTest, ReturnCircle) {
     EXPECT_EQ(Count(13), 1);
     for (int i = 0; i < 80; ++i) Frame(0);
     EXPECT_EQ(Count(446), 5);
+    EXPECT_EQ(Count(3000), 15);  // every fifth frame from 0 to 65, and one at 70
     EXPECT_EQ(Sound("worpstart"), 1);
     EXPECT_EQ(h.DrawAlpha, 0);
 }
@@ -182,6 +193,28 @@ TEST_F(PlayerButtonsTest, IdleAndDistressPoses) {
     h.hp = 100;
     Frame(0);
     EXPECT_EQ(h.actionCode & ~0xFFF, 0x50000);
+}
+
+// The idle pose comes with her waiting line, streamed into her voice slot.
+TEST_F(PlayerButtonsTest, TheIdlePosePlaysTheWaitingLine) {
+    TempFolder folder;
+    std::ifstream tone(std::string(FIXTURE_DIR) + "/kit/effect_tone.ogg", std::ios::binary);
+    folder.Write("sound/vo/0wait0.ogg", {std::istreambuf_iterator<char>(tone), std::istreambuf_iterator<char>()});
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    kit::SetGameFolder(folder.str());
+    ASSERT_EQ(StartKit(), 0);
+    InitVoiceSlots();
+    GameArea = 1;
+    Player& h = Heroine();
+    h.VoiceTimer = -91;
+    h.IdleVoiceLatch = 0;
+    h.actionCode = 799;
+    Frame(0);
+    EXPECT_EQ(h.actionCode & ~0xFFF, 0x100000);
+    EXPECT_NE(VoiceSlots[MORINE], -1);
+    ReleaseSoundTable();
+    EndKit();
 }
 
 TEST_F(PlayerButtonsTest, FaceReactionCountsDownToItsKindThenEnds) {

@@ -2,6 +2,7 @@
 #include "player_fixture.h"
 
 #include "characters/character_effects.h"
+#include "characters/player_texts.h"
 #include "core/game_state.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/map_effects.h"
@@ -131,6 +132,27 @@ TEST_F(PlayerCellsTest, BarrierMessageAndEventRelease) {
     EXPECT_TRUE(shown);
 }
 
+// A door beside her with no room cell in reach shows the barrier message; the
+// boss door 99 only while the switches still lock it (100 or more).
+TEST_F(PlayerCellsTest, BarrierMessageByDoorAndSwitchLock) {
+    struct Case {
+        int door, switchLock;
+        bool shown;
+    } cases[] = {{90, 0, true}, {98, 0, true}, {99, 0, false}, {99, 99, false}, {99, 100, true}, {89, 0, false}};
+    for (const Case& c : cases) {
+        Place(10.5, 10.5);
+        SetCellCode(12, 10, c.door);
+        S().switchLock = c.switchLock;
+        MessageWindow.ClearMessagePages();
+        MoveTo(11.5, 10.5);
+        bool shown = false;
+        for (const MessagePage& p : MessageWindow.pages)
+            shown = shown || std::strcmp(p.line1, player_texts::kBarrierLine1) == 0;
+        EXPECT_EQ(shown, c.shown) << c.door << " " << c.switchLock;
+        SetCellCode(12, 10, 101);
+    }
+}
+
 TEST_F(PlayerCellsTest, LowerHalfOfTheCellMovesOnlyTheListEntry) {
     Player& h = Heroine();
     Object(10, 10) = 110;
@@ -167,6 +189,23 @@ TEST_F(PlayerCellsTest, RoomEffectCells) {
     PlaceEffectAtCharacter(&S(), &h, 157);
     EXPECT_EQ(Count(167), before + 1);
     EXPECT_EQ(GetFloorCell(&S(), 11, 10), 101);
+}
+
+// After 150 has turned into floor she reads her surroundings again: the next
+// room cell in reach becomes her action target.
+TEST_F(PlayerCellsTest, AfterTheCircleSheReadsHerSurroundingsAgain) {
+    Player& h = Heroine();
+    SetCellCode(11, 10, 150);
+    SetCellCode(9, 11, 153);
+    S().sroomcircle_stup = 0;
+    h.useCode = 1150;
+    h.useCellX = 11;
+    h.useCellY = 10;
+    PlaceEffectAtCharacter(&S(), &h, 150);
+    EXPECT_EQ(GetFloorCell(&S(), 11, 10), 101);
+    EXPECT_EQ(h.useCode, 1153);
+    EXPECT_EQ(h.useCellX, 9);
+    EXPECT_EQ(h.useCellY, 11);
 }
 
 TEST_F(PlayerCellsTest, Lamps) {

@@ -4,6 +4,12 @@
 #include "core/graphic_tables.h"
 #include "dungeon/map_effects.h"
 #include "items/equipment.h"
+#include "kit/folders.h"
+#include "kit/system.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 using testing_characters::PlayerTest;
@@ -40,6 +46,24 @@ TEST_F(PlayerHyperTest, FirstFrameCuresAndPlacesTheStartEffects) {
     EXPECT_EQ(QuickUseLog[3], -1);
     EXPECT_EQ(Count(213) + Count(206) + Count(3010) + Count(3505) + Count(3020), 9);  // 8 + the first sparkle's 206
     EXPECT_EQ(h.HyperCounter, 1);
+}
+
+// The first frame loads the two banner pictures and the infinity mark.
+TEST_F(PlayerHyperTest, FirstFrameLoadsTheHyperPictures) {
+    if (!std::filesystem::exists(std::string(GAMEDATA_DIR) + "/graphic/.placeholders"))
+        GTEST_SKIP() << "placeholders not generated";
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    kit::SetGameFolder(GAMEDATA_DIR);
+    ASSERT_EQ(StartKit(), 0);
+    HyperModeImages[0] = HyperModeImages[1] = HyperInfinityImage = -1;
+    Enter();
+    Frame(0);
+    EXPECT_NE(HyperModeImages[0], -1);
+    EXPECT_NE(HyperModeImages[1], -1);
+    EXPECT_NE(HyperInfinityImage, -1);
+    ReleaseAllResources();
+    EndKit();
 }
 
 TEST_F(PlayerHyperTest, OnABossFloorOnlyFourStartEffects) {

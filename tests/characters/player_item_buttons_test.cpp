@@ -80,4 +80,21 @@ TEST_F(PlayerItemButtonsTest, AutomaticPickupHappensOnZsRelease) {
     Frame(0);
     EXPECT_EQ(S().floorObjects[10 * kFloorGridSize + 10], 0);
 }
+
+// Once the front item is used up, the gear item lying under her takes its place.
+TEST_F(PlayerItemButtonsTest, AUsedUpFrontItemMakesWayForTheItemUnderHer) {
+    ClearMgTable(&S());
+    Place(10.5, 10.5, KEIRA);
+    Player& h = Heroine();
+    h.Fullness = 1000;
+    GearSlots[0] = PutItem(1, {.id = 5510, .name = "haste"});  // used up at once
+    const ItemHandle wand = PutItem(2, {.id = 3010, .name = "wand"});
+    int& under = S().floorObjects[10 * kFloorGridSize + 10];
+    under = 10000 + wand;
+    h.CellObjectCode = -under;  // seen and held back: the front slot was full
+    TapX(5);
+    EXPECT_TRUE(h.StatusRuns(kStatusSpeedUp));
+    EXPECT_EQ(GearSlots[0], wand);
+    EXPECT_EQ(under, 0);
+}
 }  // namespace
