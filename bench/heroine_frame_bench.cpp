@@ -1,6 +1,7 @@
 // The heroine's frame and drawing. Update: one frame in hyper mode, running,
 // with a pickup under her and voices due, goal 0.05 ms. Draw: her ground
-// mark, sprite and marks together, goal 0.1 ms.
+// mark, sprite and marks together with a lock-on, on the frame it locks on
+// (/1) and settled (/30), goal 0.1 ms.
 #include "characters/player.h"
 #include "characters/player_stats.h"
 #include "core/angle.h"
@@ -101,6 +102,8 @@ void BM_HeroineDraw(benchmark::State& state) {
         enemy.x = 33.5;
         enemy.y = 30.5;
         h.target = &enemy;
+        // The marker's size: the frame it locks on (frame 1, scale 1.86) or settled.
+        h.LockOnFrames = static_cast<int>(state.range(0));
         for (auto _ : state) {
             h.DrawShadow(s.get());
             h.Draw(s.get(), 0);
@@ -115,7 +118,7 @@ void BM_HeroineDraw(benchmark::State& state) {
     ReleaseAllResources();
     EndKit();
 }
-BENCHMARK(BM_HeroineDraw)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeroineDraw)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -83,11 +83,6 @@ protected:
     HudView view_;
 };
 
-std::string Hp(int v) {
-    char t[32];
-    std::snprintf(t, sizeof t, kHudHpFormat, v);
-    return t;
-}
 std::string Full(int v) {
     char t[32];
     std::snprintf(t, sizeof t, kHudFullnessFormat, v);
