@@ -48,6 +48,32 @@ __attribute__((target("avx2"))) int GatherAvx2(const uint32_t* pixels, int pitch
     }
     return n;
 }
+
+// Eight texels of one picture row from a window of sixteen: two loads and two
+// lane permutes instead of a gather. Lane points u + su·lane, |su| ≤ two
+// texels, all inside [0, w), w ≥ 16; `row` is the picture row.
+__attribute__((target("avx2"))) inline void Window8(const uint32_t* row, int w, int u, int su, __m256i laneU,
+                                                    uint32_t* out) {
+    const int first = u >> 16, last = (u + 7 * su) >> 16;
+    const int base = std::min(std::min(first, last), w - 16);
+    const __m256i rel =
+        _mm256_sub_epi32(_mm256_srli_epi32(_mm256_add_epi32(_mm256_set1_epi32(u), laneU), 16), _mm256_set1_epi32(base));
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + base + 8));
+    const __m256i upper = _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7));
+    const __m256i texels =
+        _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, rel), _mm256_permutevar8x32_epi32(hi, rel), upper);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), texels);
+}
+
+__attribute__((target("avx2"))) int RowWindowsAvx2(const uint32_t* row, int w, int u, int su, int n, uint32_t* out) {
+    const __m256i laneU = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(su));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) Window8(row, w, u + su * i, su, laneU, out + i);
+    // The last few: the eight that end the row, some written a second time with the same texels.
+    if (i < n) Window8(row, w, u + su * (n - 8), su, laneU, out + n - 8);
+    return n;
+}
 #endif
 }  // namespace
 
@@ -66,6 +92,19 @@ int GatherTexelsWide(const uint32_t* pixels, int64_t pitch, int64_t u, int64_t v
                       static_cast<int>(sv), n, out);
 #else
     (void)pixels, (void)pitch, (void)u, (void)v, (void)su, (void)sv, (void)n, (void)out;
+    return 0;
+#endif
+}
+
+int FetchRowWide(const uint32_t* row, int64_t w, int64_t u, int64_t su, int n, uint32_t* out) {
+#if defined(KIT_FETCH_X86)
+    constexpr int64_t kMaxStep = int64_t{2} << 16;
+    if (n < 8 || w < 16 || w > (int64_t{1} << 14) || su < -kMaxStep || su > kMaxStep || !HasAvx2()) return 0;
+    const int64_t lastU = u + su * (n - 1);
+    if (std::min(u, lastU) < 0 || std::max(u, lastU) >= (w << 16)) return 0;
+    return RowWindowsAvx2(row, static_cast<int>(w), static_cast<int>(u), static_cast<int>(su), n, out);
+#else
+    (void)row, (void)w, (void)u, (void)su, (void)n, (void)out;
     return 0;
 #endif
 }

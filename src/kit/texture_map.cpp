@@ -49,7 +49,7 @@ void FetchNearest(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int
         out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
     int64_t pu = fu + su * lo, pv = fv + sv * lo;
     // A row that stays on one texel row (upright pictures, only scaled) reads
-    // that row directly: cheaper than gathering, the same texels.
+    // that row through windows: cheaper than gathering, the same texels.
     if (const int wide = sv == 0 ? 0 : GatherTexelsWide(pixels, pitch, pu, pv, su, sv, hi - lo, out + lo); wide > 0) {
         lo += wide;
         pu += su * wide;
@@ -57,6 +57,10 @@ void FetchNearest(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int
     }
     if (sv == 0 && hi > lo) {
         const uint32_t* row = pixels + (pv >> 16) * pitch;
+        if (const int wide = FetchRowWide(row, maxU + 1, pu, su, hi - lo, out + lo); wide > 0) {
+            lo += wide;
+            pu += su * wide;
+        }
         for (int i = lo; i < hi; ++i, pu += su) out[i] = row[pu >> 16];
     } else {
         for (int i = lo; i < hi; ++i, pu += su, pv += sv) out[i] = pixels[(pv >> 16) * pitch + (pu >> 16)];

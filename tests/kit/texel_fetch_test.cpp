@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -51,5 +52,54 @@ TEST(TexelFetch, OffsetsBeyondThirtyTwoBitsAreRefused) {
     EXPECT_EQ(kit::GatherTexelsWide(&texel, 1, int64_t{1} << 40, 0, 0, 0, 8, out), 0);
     EXPECT_EQ(kit::GatherTexelsWide(&texel, int64_t{1} << 20, 0, int64_t{1} << 30, 0, 0, 8, out), 0);
     EXPECT_EQ(kit::GatherTexelsWide(&texel, 1, -1, 0, 0, 0, 8, out), 0);
+}
+
+// Along one picture row: widths from the narrowest taken to wider, steps of up
+// to two texels either way (mirrored, magnified, minified, still), rows that
+// end at the picture's right edge, every length up to 41.
+TEST(TexelFetch, RowWindowsMatchThePlainWalkAtEveryLength) {
+    for (const int w : {16, 17, 37, 90}) {
+        std::vector<uint32_t> row(static_cast<size_t>(w));
+        for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint32_t>((i + 1) * 2654435761u);
+        const int64_t end = (int64_t{w} << 16) - 1;
+        for (int n = 0; n <= 41; ++n) {
+            const int64_t span = n > 1 ? n - 1 : 1;
+            const int64_t fit = std::min<int64_t>(end / span, int64_t{2} << 16);
+            const int64_t slow = std::min<int64_t>(fit, 30000);
+            const Walk walks[] = {
+                {0, 0, fit, 0},                        // the whole row, as fast as it may go
+                {end, 0, -fit, 0},                     // mirrored
+                {end - fit * span, 0, fit, 0},         // ending at the right edge
+                {std::min<int64_t>(12345, end - slow * span), 0, slow, 0},   // magnified
+                {end, 0, -std::min<int64_t>(fit, 65536), 0},
+                {7 << 16, 0, 0, 0},                    // one texel
+            };
+            for (const Walk& walk : walks) {
+                std::vector<uint32_t> expected, out(static_cast<size_t>(n), 0xDEADBEEFu);
+                for (int i = 0; i < n; ++i) {
+                    const int64_t u = walk.u + walk.su * i;
+                    ASSERT_TRUE(u >= 0 && u <= end) << w << " " << n;
+                    expected.push_back(row[static_cast<size_t>(u >> 16)]);
+                }
+                const int done = kit::FetchRowWide(row.data(), w, walk.u, walk.su, n, out.data());
+                if (n < 8 || !kit::HasAvx2()) {
+                    EXPECT_EQ(done, 0);
+                    continue;
+                }
+                EXPECT_EQ(done, n);
+                EXPECT_TRUE(out == expected) << n << " texels of " << w << " from " << walk.u << " by " << walk.su;
+            }
+        }
+    }
+}
+
+// Narrow rows, long steps and points outside are left to the plain walk.
+TEST(TexelFetch, RowWindowsRefuseWhatTheyCannotCover) {
+    std::vector<uint32_t> row(64, 1u), out(16);
+    EXPECT_EQ(kit::FetchRowWide(row.data(), 15, 0, 65536, 8, out.data()), 0);
+    EXPECT_EQ(kit::FetchRowWide(row.data(), 64, 0, (2 << 16) + 1, 8, out.data()), 0);
+    EXPECT_EQ(kit::FetchRowWide(row.data(), 64, -1, 65536, 8, out.data()), 0);
+    EXPECT_EQ(kit::FetchRowWide(row.data(), 64, 60 << 16, 65536, 8, out.data()), 0);
+    EXPECT_EQ(kit::FetchRowWide(row.data(), 64, 0, 65536, 7, out.data()), 0);
 }
 }  // namespace
