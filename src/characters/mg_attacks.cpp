@@ -57,8 +57,9 @@ AttackTiming StepPunch(DungeonSession* s, int index, Player& h) {
         const double heading = h.BodyFacing * kTwoPiMg;
         const double pitch = PitchToAim(h, h.x, h.y, h.z);
         if (r.power > 0.0) {
+            // The probe touches where it starts: the second try, unmoved, is the fist's reach.
+            double px = r.x, py = r.y, pz = r.z;
             for (int attempt = 0; attempt < 2; ++attempt) {
-                double px = r.x, py = r.y, pz = r.z;
                 const double d = attempt == 0 ? reach : 0.0;
                 const int struck = MoveAndCollide(s, r.ownerCode, index, px, py, pz, true, false, false, 0.24,
                                                   d * std::cos(heading) * std::cos(pitch),
