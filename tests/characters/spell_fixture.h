@@ -73,7 +73,14 @@ protected:
     }
     MgRecord& R(int i) { return S().mgs[i]; }
     // One frame of record i (the frame clock moves on).
+    // The characters' hit cooldowns run down first, as their status step does.
     void Step(int i) {
+        for (CharState* c : S().characters) {
+            if (!c) continue;
+            for (RecentHit& h : c->recentHits) {
+                if (h.cooldown >= 2) --h.cooldown;
+            }
+        }
         UpdateMgs(&S(), i);
         ++PlayFrame;
     }
