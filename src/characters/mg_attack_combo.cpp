@@ -29,27 +29,27 @@ ComboTimings ComboStepTimings(int step, double T, int Q, double bm) {
     ComboTimings c{};
     switch (step) {
     case 2:
-        c.windUp = std::max(2, TruncToInt(6.2 * T + 3 - Q));
-        c.active = std::max(3, TruncToInt((7 + 7 * bm) * T + 4 + 10 * bm - Q));
-        c.end = c.windUp + std::max(1, TruncToInt(c.active - 10 * T));
-        c.pose = TruncToInt(4 * T + 2 + c.active + c.windUp);
-        c.lifetime = TruncToInt(3 * T + 3 + c.pose);
+        c.windUp = std::max(2, TimingValue(6.2 * T + 3 - Q));
+        c.active = std::max(3, TimingValue((7 + 7 * bm) * T + 4 + 10 * bm - Q));
+        c.end = c.windUp + std::max(1, TimingValue(c.active - 10 * T));
+        c.pose = TimingValue(4 * T + 2 + c.active + c.windUp);
+        c.lifetime = TimingValue(3 * T + 3 + c.pose);
         c.action = 0x65000;
         break;
     case 3:
-        c.windUp = std::max(2, TruncToInt(6.8 * T + 5 - Q));
-        c.active = std::max(3, TruncToInt((12 + 11 * bm) * T + 5 + 8 * bm - Q));
-        c.end = c.windUp + std::max(1, TruncToInt(0.15 * c.active));
-        c.pose = TruncToInt(15 * T + 7 + c.active + c.windUp);
-        c.lifetime = TruncToInt(9 * T + 13 + c.pose);
+        c.windUp = std::max(2, TimingValue(6.8 * T + 5 - Q));
+        c.active = std::max(3, TimingValue((12 + 11 * bm) * T + 5 + 8 * bm - Q));
+        c.end = c.windUp + std::max(1, TimingValue(0.15 * c.active));
+        c.pose = TimingValue(15 * T + 7 + c.active + c.windUp);
+        c.lifetime = TimingValue(9 * T + 13 + c.pose);
         c.action = 0x67000;
         break;
     default:
-        c.windUp = std::max(2, TruncToInt(7.2 * T + 2 - Q));
-        c.active = std::max(3, TruncToInt((5 + 5 * bm) * T + 3 + 11 * bm - Q));
-        c.end = c.windUp + std::max(1, TruncToInt(c.active - 13 * T));
-        c.pose = TruncToInt(6 * T + 6 + c.active + c.windUp);
-        c.lifetime = TruncToInt(6 * T + 6 + c.pose);
+        c.windUp = std::max(2, TimingValue(7.2 * T + 2 - Q));
+        c.active = std::max(3, TimingValue((5 + 5 * bm) * T + 3 + 11 * bm - Q));
+        c.end = c.windUp + std::max(1, TimingValue(c.active - 13 * T));
+        c.pose = TimingValue(6 * T + 6 + c.active + c.windUp);
+        c.lifetime = TimingValue(6 * T + 6 + c.pose);
         c.action = 0x63000;
         break;
     }

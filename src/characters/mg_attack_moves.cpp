@@ -129,7 +129,7 @@ AttackTiming StepDashThrust(DungeonSession* s, int index, Player& h) {
     const WeaponGroups g = WeaponGroupsOf(r.type);
     const double T = r.targetY, X = r.targetX;
     const int Q = PlayerStatBlock.MagicWaitBonus;
-    const int W = TruncToInt(21 * T + 11 - Q), E = W + 35, V = TruncToInt(12.6 * T + 11 - Q);
+    const int W = TimingValue(21 * T + 11 - Q), E = W + 35, V = TimingValue(12.6 * T + 11 - Q);
     const int t = r.type % 1000;
     if (r.age == 0) {
         const double P = static_cast<double>(V) + E;

@@ -39,7 +39,7 @@ double PitchToAim(const Player& h, double x, double y, double z) {
 AttackTiming StepPunch(DungeonSession* s, int index, Player& h) {
     MgRecord& r = s->mgs[index];
     const WeaponGroups g = WeaponGroupsOf(r.type);
-    AttackTiming at{TruncToInt(r.targetY), 2};
+    AttackTiming at{TimingValue(r.targetY), 2};
     if (r.age == 0) {
         r.lifetime = 16;
         h.state = 150;

@@ -131,7 +131,7 @@ void BossGate(DungeonSession* s, int index, const MgOwner& owner) {
     }
     if (r.age == 70) PlaceMapEffect(s, 2, 200102, r.x, r.y, r.z, 100, 0, false);
     if (r.age != 200) return;
-    const int cx = static_cast<int>(std::floor(r.x)), cy = static_cast<int>(std::floor(r.y));
+    const int cx = TimingValue(std::floor(r.x)), cy = TimingValue(std::floor(r.y));
     for (int j = -2; j <= 2; ++j) {
         for (int i = -2; i <= 2; ++i) {
             const int ring = std::max(std::abs(i), std::abs(j));
@@ -150,8 +150,8 @@ void BossGate(DungeonSession* s, int index, const MgOwner& owner) {
 
 void HitSpark(DungeonSession* s, int index, const MgOwner& owner) {
     MgRecord& r = s->mgs[index];
-    const int delay = TruncToInt(r.y);
-    if (r.age == 0) r.lifetime = delay > INT_MAX - 14 ? INT_MAX : delay + 14;
+    const int delay = TimingValue(r.y);
+    if (r.age == 0) r.lifetime = delay + 14;
     if (r.age != delay || !owner.character) return;
     const CharState& victim = *owner.character;
     r.targetZ = std::fabs(r.targetZ) + 0.21;

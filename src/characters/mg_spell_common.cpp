@@ -10,6 +10,7 @@
 #include "dungeon/session.h"
 #include "kit/sound.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool DealMgHit(DungeonSession* s, int index, const MgHit& h) {
@@ -78,3 +79,5 @@ int PlaceFollowing(DungeonSession* s, int index, int group, int type, double x, 
 }
 
 double UniformDraw() { return static_cast<double>(NextRandom() % 10000) / 10000.0; }
+
+int TimingValue(double v) { return std::clamp(TruncToInt(v), -1000000, 1000000); }

@@ -62,5 +62,8 @@ void MoveShareToTarget(MgRecord& r, double share);
 // A map effect of `type` following record `index` (its parameter).
 int PlaceFollowing(DungeonSession* session, int index, int group, int type, double x, double y, double z,
                    int delay = 0, bool skippable = false);
+// A frame count from a creator value: the checked conversion, held to
+// ±1,000,000 so that sums of ages and timings stay inside int.
+int TimingValue(double v);
 // (NextRandom mod 10000) / 10000.
 double UniformDraw();

@@ -97,14 +97,14 @@ void Crack(DungeonSession* s, int index) {
     const bool up = r.type % 20 >= 10;
     const int e216 = 10 * (2 - (EffectsReduced ? 1 : 0));
     if (r.age == 0) {
-        r.lifetime = TruncToInt(std::min(r.targetX + 60.0, 2147483647.0));
+        r.lifetime = TimingValue(r.targetX + 60.0);
         PlaceMapEffect(s, 2, up ? 22326 : 22325, r.x, r.y, 0.0, TruncToInt(r.targetY), 0, false);
         PlaceMapEffect(s, 3, 3011, r.x, r.y, 25.0, 7, 0, false);
         PlaceMapEffect(s, 0, 203, r.x, r.y, 614.0, 20, 0, false);
         if (up) PlaceMapEffect(s, 0, 216, r.x, r.y, 704.0, 40, 0, false);
         CrackBreak.Request(r.x);
     }
-    if (r.age < r.lifetime - 60) {
+    if (static_cast<long long>(r.age) < static_cast<long long>(r.lifetime) - 60) {
         if (r.age % 10 == 0) {
             if (r.age != 0) PlaceMapEffect(s, 3, 3011, r.x, r.y, 12.0, 3, 0, false);
             PlaceMapEffect(s, 0, 216, r.x, r.y, up ? 921.0 : 409.0, e216, 2, false);
