@@ -35,6 +35,7 @@ TEST_F(SpellSamplesTest, OneScrollOfEachFamilyAndOneWeaponOfEachGroupStandLast) 
         EXPECT_LT(r.icon, kItemIconCount);
         if (r.id >= 3000) {
             EXPECT_GT(r.value1, 0.0) << r.id;  // reach
+            EXPECT_GT(r.value2, 0.0) << r.id;  // power
             EXPECT_GT(r.value3, 0.0) << r.id;  // timing
         }
     }
