@@ -98,7 +98,9 @@ protected:
         GameRank = 2;
         PlayFrame = 0;
         SceneFrameCount = 0;
-        DungeonFrameCounter = 0;
+        DungeonFrameCounter = 200;
+        GameFloor = 2;
+        FloorReached = 2;
         ScreenShakeX = ScreenShakeY = ShakeRequestX = ShakeRequestY = 0;
         FieldFadeLevel = 255;
         FrameTiming = FrameTimingRecord{};
@@ -131,6 +133,7 @@ protected:
         testing_items::ClearItemState();
         SceneSelect = 0;
         NOWCHARACTER = MORINE;
+        GameFloor = 0;
         HeadlessKitTest::TearDown();
     }
     // The heroine `who` at (x, y) with `item` (full charges) in front.
@@ -142,6 +145,7 @@ protected:
         h.y = 12.5;
         ResetPlayerForFloor(session_.get());
         h.MoveAngle = h.BodyFacing = h.facing = 0.0;
+        h.VoiceTimer = -1;  // no idle voice pose: the frame does not hang on earlier floors
     }
     // Test-kind enemies of the sample file 00101 (slots 10, 11, …) placed at the points.
     std::vector<Enemy*> Enemies(const std::vector<std::pair<double, double>>& at) {
