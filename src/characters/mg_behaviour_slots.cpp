@@ -7,13 +7,6 @@ void UpdateScrollCastMg(DungeonSession*, int, const MgOwner&) {}
 void UpdateSpellEffectMg(DungeonSession*, int, const MgOwner&) {}
 void UpdateSpellEffect2Mg(DungeonSession*, int, const MgOwner&) {}
 void UpdateThunderMg(DungeonSession*, int, const MgOwner&) {}
-void UpdateItemEffectMg(DungeonSession*, int, const MgOwner&) {}
 void UpdateDarkEffectMg(DungeonSession*, int, const MgOwner&) {}
-void UpdateItemUseMg(DungeonSession*, int, const MgOwner&) {}
 void UpdatePowerOrbMg(DungeonSession*, int, const MgOwner&) {}
-void UpdateFloorKeeperMg(DungeonSession*, int, const MgOwner&) {}
 void UpdateHeroineAttackMg(DungeonSession*, int, const MgOwner&) {}
-void UpdateMineSpellMg(DungeonSession*, int, const MgOwner&) {}
-void UpdateItemUse2Mg(DungeonSession*, int, const MgOwner&) {}
-void UpdateEnemyShotMg(DungeonSession*, int, const MgOwner&) {}
-void UpdateEnemyStrikeMg(DungeonSession*, int, const MgOwner&) {}
