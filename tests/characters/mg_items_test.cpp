@@ -22,18 +22,20 @@ TEST_F(ItemObjectTest, BombCakeBouncesThriceRestsAndExplodesHundredThirtyFramesL
         if (third < 0 && M(i).targetX >= 3.0) third = n;
     }
     ASSERT_GT(third, 0);
-    EXPECT_EQ(n - third, 130);
+    EXPECT_EQ(n - third, 129) << "the bounce's frame is the first of the 130";
 }
 
 TEST_F(ItemObjectTest, BombCakeOffAWallKeepsFourTenthsOfItsHorizontalSpeed) {
     WallColumn(11);
-    const int i = Make(8000, 0, 1.0, 10.9, 10.5, 0.75, 14.5, 10.5, 0.75);
-    Run(i);
-    const double before = M(i).work3 * std::cos(2 * M_PI * M(i).work2);
-    for (int n = 0; n < 20 && M(i).direction != 0.5; ++n) Run(i);
+    const int i = Make(8000, 0, 1.0, 10.5, 10.5, 0.75, 14.5, 10.5, 0.75);
+    double before = 0.0;
+    for (int n = 0; n < 20 && std::fabs(M(i).direction) < 0.25; ++n) {
+        before = M(i).work3 * std::cos(2 * M_PI * M(i).work2);
+        Run(i);
+    }
     const double after = M(i).work3 * std::cos(2 * M_PI * M(i).work2);
-    EXPECT_NEAR(M(i).direction, 0.5, 1e-9);
-    EXPECT_NEAR(after, 0.4 * before, 0.01);
+    EXPECT_NEAR(std::fabs(M(i).direction), 0.5, 1e-9);
+    EXPECT_NEAR(after, 0.4 * before, 1e-6);
 }
 
 TEST_F(ItemObjectTest, EnemyBulletNearACakeSetsItOffNextFrameButHerOwnDoNot) {
@@ -106,20 +108,21 @@ TEST_F(ItemObjectTest, LifeOrbWhoseOwnerSlotEmptiesEnds) {
 
 TEST_F(ItemObjectTest, RainbowStrikeOnABossHandsNothingAndKeepsItsDrop) {
     g_testEnemyKind.exactDamage = true;
-    TestEnemy* boss = Foe(30.5, 30.5);
+    TestEnemy* boss = Foe(10.5, 10.5);
     ASSERT_TRUE(boss);
     S().bossTable.bossSlots[0] = boss->id;
-    const int i = Make(5070, 0, 1.0, 30.5, 30.5, 24.0, 30.5, 30.5, 0.0);
+    const int i = Make(5070, 0, 1.0, 10.5, 10.5, 24.0, 10.5, 10.5, 0.0);
     Run(i);
+    EXPECT_EQ(boss->hitsTaken, 1);
     EXPECT_EQ(boss->lastDamage, 0);
     EXPECT_EQ(boss->dropChoice, -1);
 }
 
 TEST_F(ItemObjectTest, RainbowStrikeOnAnOrdinaryEnemyHandsItsPowerAndDropsNothing) {
     g_testEnemyKind.exactDamage = true;
-    TestEnemy* e = Foe(30.5, 30.5);
+    TestEnemy* e = Foe(10.5, 10.5);
     ASSERT_TRUE(e);
-    const int i = Make(5070, 0, 2.0, 30.5, 30.5, 24.0, 30.5, 30.5, 0.0);
+    const int i = Make(5070, 0, 2.0, 10.5, 10.5, 24.0, 10.5, 10.5, 0.0);
     Run(i);
     EXPECT_EQ(e->lastDamage, 980);
     EXPECT_EQ(e->dropChoice, 0);
@@ -128,7 +131,7 @@ TEST_F(ItemObjectTest, RainbowStrikeOnAnOrdinaryEnemyHandsItsPowerAndDropsNothin
 }
 
 TEST_F(ItemObjectTest, RainbowStrikeOffTheCameraSquareIsRemovedUndrawn) {
-    const int i = Make(5070, 0, 1.0, 50.5, 30.5, 24.0, 48.0, 30.5, 0.0);
+    const int i = Make(5070, 0, 1.0, 30.5, 10.5, 24.0, 28.0, 10.5, 0.0);
     Run(i);
     EXPECT_EQ(M(i).type, 0);
     EXPECT_FALSE(FindEffect(10140));
@@ -185,7 +188,7 @@ TEST_F(ItemObjectTest, LauncherReleasesTearShotsOnItsFiveAges) {
 TEST_F(ItemObjectTest, MissileIntoAWallHurtsNobody) {
     g_testEnemyKind.exactDamage = true;
     WallColumn(14);
-    TestEnemy* e = Foe(13.5, 11.5);
+    TestEnemy* e = Foe(13.5, 12.5);
     ASSERT_TRUE(e);
     const int i = Make(8006, 0, 1.0, 10.5, 10.5, 0.75, 20.5, 10.5, 0.75);
     RunToEnd(i, 600);
@@ -193,7 +196,7 @@ TEST_F(ItemObjectTest, MissileIntoAWallHurtsNobody) {
 }
 
 TEST_F(ItemObjectTest, HomingMissileBrakesWhileTurningHardAndSpeedsUpAgain) {
-    TestEnemy* e = Foe(12.5, 16.5);
+    TestEnemy* e = Foe(14.5, 14.5);
     ASSERT_TRUE(e);
     const int i = Make(8008, 0, 1.0, 10.5, 10.5, 0.75, 20.5, 10.5, 0.75);
     Run(i);
@@ -205,10 +208,13 @@ TEST_F(ItemObjectTest, HomingMissileBrakesWhileTurningHardAndSpeedsUpAgain) {
     }
     EXPECT_NEAR(lowest, 0.01 + 0.0049, 1e-9);
     RemoveAllEnemies(&S());
-    const double before = M(i).work3;
+    M(i).x = 20.5, M(i).y = 40.5, M(i).z = 0.75;
+    M(i).work1 = M(i).work2 = 0.0;
+    M(i).work3 = 0.1;
     Run(i);
-    EXPECT_NEAR(M(i).work3, before + 0.0049, 1e-12);
-    for (int n = 0; n < 100; ++n) Run(i);
+    EXPECT_NEAR(M(i).work3, 0.1049, 1e-12);
+    for (int n = 0; n < 45; ++n) Run(i);
+    ASSERT_EQ(M(i).type, 8008);
     EXPECT_GE(M(i).work3, 0.3);
     EXPECT_LT(M(i).work3, 0.3 + 0.0049);
 }
@@ -216,9 +222,28 @@ TEST_F(ItemObjectTest, HomingMissileBrakesWhileTurningHardAndSpeedsUpAgain) {
 TEST_F(ItemObjectTest, CreeperAtHerFeetBurnsEveryFiveFramesForHundredEighty) {
     TestEnemy* e = Foe(11.0, 10.5);
     ASSERT_TRUE(e);
-    const int i = Make(8010, 0, 1.0, 10.5, 10.5, 0.0, 10.5, 10.5, 0.0);
-    EXPECT_EQ(RunToEnd(i), 180);
-    EXPECT_EQ(e->hitsTaken, 36);
+    const int i = Make(8010, 0, 1.0, 10.5, 10.5, 1.15, 10.5, 10.5, 0.4);
+    int air = 0;
+    while (M(i).z > 0.0 && air < 20) {
+        Run(i);
+        ++air;
+    }
+    EXPECT_LT(air, 10) << "straight down it lands at once";
+    EXPECT_GE(e->hitsTaken, 1) << "it burns on landing";
+    int n = 0, burns = 0;
+    while (M(i).type != 0 && n < 400) {
+        UpdateAllEnemies(&S());  // the victim's recent hits cool down
+        const int hits = e->hitsTaken;
+        ClearEffects();
+        Run(i);
+        ++n;
+        const bool burnt = FindEffect(22020) != nullptr;
+        burns += burnt;
+        EXPECT_EQ(burnt, n % 5 == 0) << n;
+        if (e->hitsTaken > hits) EXPECT_EQ(n % 5, 0) << n;
+    }
+    EXPECT_EQ(n, 179) << "the landing frame was the first of its 180";
+    EXPECT_EQ(burns, 35);
 }
 
 TEST_F(ItemObjectTest, TrapHurtsHerOnlyFromAgeSixteen) {

@@ -18,6 +18,7 @@ protected:
         WriteEnemy(600, "maxhp 50\nr 10\n");
         Heroine().stats = &PlayerStatBlock;
         PlayerStatBlock.radius = 0.15;
+        FieldCamera.centreX = FieldCamera.centreY = 10.5;  // where the tests play
     }
     MgRecord& M(int index) { return S().mgs[index]; }
     int Make(int type, int owner, double power, double x, double y, double z, double tx, double ty, double tz) {

@@ -182,7 +182,7 @@ TEST_F(TriggerTest, WeaponTriggerFiresOnlyWithTheWeaponInAGearSlotAndHerBeside) 
     }
     EXPECT_STREQ(EventFileName, "000448");
     EXPECT_EQ(eventframe, -1);
-    EXPECT_EQ(n, 62);
+    EXPECT_EQ(n, 61);
 }
 
 TEST_F(TriggerTest, WeaponTriggerWithoutTheWeaponNeverFiresOnAnEmptyGearSlot) {

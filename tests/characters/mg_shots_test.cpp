@@ -53,7 +53,7 @@ TEST_F(ShotTest, SteeredShotFollowsItsAimOnlyOnAgesSixToSeventeen) {
     const int i = Make(15021, kFoeCode, 1.0, 10.5, 10.5, 0.75, 30.5, 10.5, 0.75);
     for (int age = 0; age < 30; ++age) {
         const double before = M(i).work1;
-        M(i).targetY = 10.5 + (age % 2 ? 3.0 : -3.0);  // the owner's aim wanders
+        M(i).targetY = 10.5 + age;  // the owner's aim wanders
         Run(i);
         if (age >= 6 && age <= 17) EXPECT_NE(M(i).work1, before) << age;
         else if (age > 0) EXPECT_DOUBLE_EQ(M(i).work1, before) << age;
@@ -131,12 +131,22 @@ TEST_F(ShotTest, NeedleLineGrowsOneSegmentAFrameAndHitsFirstAtAgeEight) {
 }
 
 TEST_F(ShotTest, NeedleLineEndsOneSegmentAfterAWall) {
-    WallColumn(16);  // the third probe step meets it
+    WallColumn(16);
+    // The probe step that meets the wall.
+    double px = 10.5, py = 10.5, pz = 0.75;
+    int wallStep = 0;
+    for (int k = 1; k <= 10 && !wallStep; ++k) {
+        if (MoveAndCollide(&S(), kFoeCode, 0, px, py, pz, true, true, false, 0.0, 2.5, 0.0, 0.0, 0.5) == kMoveWall)
+            wallStep = k;
+    }
+    ASSERT_GT(wallStep, 0);
+    ASSERT_LT(wallStep, 9);
     const int i = Make(15110, kFoeCode, 1.0, 10.5, 10.5, 0.0, 40.5, 10.5, 0.5);
+    Run(i);
     M(i).age = 10;
     ClearEffects();
     Run(i);
-    EXPECT_EQ(Segments(*this, S()), 4);
+    EXPECT_EQ(Segments(*this, S()), wallStep + 1) << wallStep;
 }
 
 TEST_F(ShotTest, UniBlastSetsOffTheUnisItCatchesTwoFramesApart) {
@@ -144,7 +154,7 @@ TEST_F(ShotTest, UniBlastSetsOffTheUnisItCatchesTwoFramesApart) {
     TestEnemy* a = Foe(11.5, 10.5, 600);
     TestEnemy* b = Foe(10.5, 12.5, 600);
     ASSERT_TRUE(a && b);
-    const int i = Make(15100, kFoeCode, 1.0, 10.5, 10.5, 0.5, 0.0, 0.0, 0.0);
+    const int i = Make(15100, kFoeCode, 20.0, 10.5, 10.5, 0.5, 0.0, 0.0, 0.0);
     Run(i);
     EXPECT_EQ(M(i).type, 0);
     EXPECT_EQ(a->hp, -10000000);
@@ -160,7 +170,7 @@ TEST_F(ShotTest, UniBlastSetsOffTheUnisItCatchesTwoFramesApart) {
 TEST_F(ShotTest, ChainedBlastsSetFurtherUnisOffThreeAndFiveFramesLater) {
     PlaceHeroine(40.5, 40.5);
     ASSERT_TRUE(Foe(11.5, 10.5, 600) && Foe(10.5, 12.5, 600));
-    const int i = Make(15100, 25 + kOwnerClassBoth, 1.0, 10.5, 10.5, 0.5, 2.0, 0.0, 0.0);
+    const int i = Make(15100, 25 + kOwnerClassBoth, 20.0, 10.5, 10.5, 0.5, 2.0, 0.0, 0.0);
     Run(i, 3);
     std::vector<double> delays;
     for (const MgRecord& r : S().mgs)
