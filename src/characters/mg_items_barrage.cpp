@@ -98,7 +98,7 @@ void UpdateItemBarrageMg(DungeonSession* s, int index, const MgOwner&) {
             EfAt(s, 3020, 3, 0.0, 50.0, 1.0, 10, 0, true);
         }
     }
-    if (r.age == r.lifetime - 1) {
+    if (r.age == r.lifetime - 1LL) {
         for (int k = kFirstEnemy; k < kSessionCharacterCount; ++k) {
             const CharState* c = s->characters[k];
             if (c && c->IsAlive()) SpawnMg(s, 5070, r.ownerCode, 10.0, c->x, c->y, 24.0, c->x, c->y, c->z);

@@ -77,7 +77,7 @@ void Bird(DungeonSession* s, int index) {
     her->z = r.z + 6.0 * (t / 39.0) * (t / 39.0);
     if (r.age == 0 || r.age == 4 || r.age == 8) EfAt(s, 59100 + r.age / 4, 1, her->x, her->y, her->z, 192);
     PlaceMapEffect(s, 3, 15010, her->x, her->y, her->z, index, 0, false);
-    if (r.age == r.lifetime - 1) {
+    if (r.age == r.lifetime - 1LL) {
         her->state = -3501;
         her->PoseTimer = -100;
         RemoveMg(s, index);

@@ -67,7 +67,7 @@ void BombCake(DungeonSession* s, int index, const MgOwner& owner) {
     } else {
         r.work3 = r.work3 > 0.06 ? r.work3 - 0.06 : r.work3 < -0.06 ? r.work3 + 0.06 : 0.0;
         if (r.age < 30) r.targetY += sense * (30 - r.age) * 0.012 / 30.0 * kTwoPi;
-        const int n = r.lifetime - r.age - 1;
+        const long long n = r.lifetime - r.age - 1LL;
         if (n == 0) {
             CakeExplode(s, index, owner, kNone);
             return;

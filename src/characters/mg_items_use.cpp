@@ -77,7 +77,7 @@ void StunBomb(DungeonSession* s, int index, const MgOwner& owner) {
     } else {
         r.targetZ *= 0.8;
     }
-    if (!explode && r.barrier != 0 && r.age != r.lifetime - 1) {
+    if (!explode && r.barrier != 0 && r.age != r.lifetime - 1LL) {
         StepThrownArc(s, index, 0.0042, kArcSpin);
         EfFollow(s, r, index, 10010, 2);
         EfAt(s, 24100, 0, r.x, r.y, 40.0, 1);
@@ -245,7 +245,7 @@ void RollingBomb(DungeonSession* s, int index) {
         }
     }
     StepThrownArc(s, index, 0.0042, kArcSpin);
-    if (r.age == r.lifetime - 1) {
+    if (r.age == r.lifetime - 1LL) {
         SpawnMg(s, 5016, r.ownerCode, 95.0, r.x, r.y, r.z, 17.0, 0.0, 0.0);
         RemoveMg(s, index);
         return;

@@ -108,7 +108,7 @@ void RockLump(DungeonSession* s, int index) {
 void GroundBlast(DungeonSession* s, int index) {
     MgRecord& r = s->mgs[index];
     if (r.age == 0) r.lifetime = TruncToInt(4.0 * r.targetX);
-    if (r.age == r.lifetime / 4 - 2) {
+    if (r.age == r.lifetime / 4 - 2LL) {
         if (Hit(s, index, kNone, true, TruncToInt(r.power), 0, 10, 30, kSameAsEnemies, r.x, r.y, 0.75, 1.0, 2.4, 1.0,
                 0.9, 0.004, -100.0, 0.2))
             Snd("mg_lumpbreak", r.x);
@@ -135,7 +135,7 @@ void BossFocus(DungeonSession* s, int index) {
     }
     FieldCamera.centreX += (r.x - FieldCamera.centreX) * 0.1;
     FieldCamera.centreY += (r.y + 0.6 * r.z - FieldCamera.centreY) * 0.1;
-    if (r.age == r.lifetime - 1) s->focusedMg = -1;
+    if (r.age == r.lifetime - 1LL) s->focusedMg = -1;
 }
 }  // namespace
 

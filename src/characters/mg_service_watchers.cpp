@@ -76,7 +76,7 @@ void CellWatcher(DungeonSession* s, int index) {
 
 void ScreenEffect(DungeonSession* s, int index) {
     MgRecord& r = s->mgs[index];
-    if (r.age == r.lifetime - 1) r.age = 0;
+    if (r.age == r.lifetime - 1LL) r.age = 0;
     if (r.age != 0) return;
     const bool first = r.type == 24910;
     r.lifetime = first ? 400 + static_cast<int>(NextRandom() % 500) : 600 + static_cast<int>(NextRandom() % 600);

@@ -23,7 +23,7 @@ bool IsUni(const CharState* c) {
 void UniBlast(DungeonSession* s, int index, const MgOwner& owner) {
     MgRecord& r = s->mgs[index];
     if (r.age == 0) r.lifetime = TruncToInt(r.targetX + 1.0);
-    if (r.age != r.lifetime - 1) return;
+    if (r.age != r.lifetime - 1LL) return;
     r.ownerCode = owner.index + kOwnerClassBoth;
     int c = r.lifetime != 1 ? 1 : 0;
     CharState** found[33] = {};

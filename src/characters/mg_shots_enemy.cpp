@@ -219,14 +219,14 @@ void SeedBomb(DungeonSession* s, int index) {
         r.work1 = turns * kTwoPi;
         r.direction = turns;
     }
-    if (r.lifetime - r.age - 1 < 30 && r.age % 2 == 0) {
+    if (r.lifetime - r.age - 1LL < 30 && r.age % 2 == 0) {
         const int q = R(13LL * index + SceneFrameCount);
         EfAt(s, 571 + q % 2, 0, r.x - 0.8 + 1.6 * (q % 133) / 133.0, r.y - 0.8 + 1.6 * (q % 143) / 143.0,
              r.z - 0.8 + 1.6 * (q % 162) / 162.0, 160);
         EfAt(s, 522, 0, r.x - 0.8 + 1.6 * (q % 153) / 153.0, r.y - 0.8 + 1.6 * (q % 193) / 193.0,
              r.z - 0.8 + 1.6 * (q % 210) / 210.0, 200, 1, true);
     }
-    if (r.age == r.lifetime - 1) {
+    if (r.age == r.lifetime - 1LL) {
         SeedBombExplode(s, index);
         return;
     }
@@ -249,7 +249,7 @@ void PoisonCloud(DungeonSession* s, int index) {
     const double speed = mash ? std::max(0.01, 0.3 - 0.025 * a) : std::max(0.02, 0.18 - 0.005 * a);
     const int result = Move(s, index, false, false, false, 0.45, speed * std::cos(r.work1), speed * std::sin(r.work1), 0.0);
     bool burst = result >= 0;
-    if (r.age <= r.lifetime - 45) {
+    if (r.age <= r.lifetime - 45LL) {
         const bool hit = Hit(s, index, result, false, r.power, 0, mash ? 15 : 2, mash ? 19 : 20, kSameAsEnemies, r.x,
                              r.y, r.z, 1.0, 0.45, -100.0, -100.0, 0.03, r.direction, 0.005);
         burst = burst || hit || r.barrier == 0;
@@ -259,7 +259,7 @@ void PoisonCloud(DungeonSession* s, int index) {
         RemoveMg(s, index);
         return;
     }
-    if (r.age < r.lifetime - 1 && Drawn()) {
+    if (r.age < r.lifetime - 1LL && Drawn()) {
         EfFollow(s, r, index, 65060, 2);
         EfAt(s, 24100, 0, r.x, r.y, 23.0, 1);
     }
@@ -277,7 +277,7 @@ void Laser(DungeonSession* s, int index, const MgOwner& owner) {
     if (r.age == 45) r.held = 0;
     double px = r.x, py = r.y;
     GetWindyLaserPoint(&px, &py, r.age, r);
-    if (r.age < r.lifetime - 30)
+    if (r.age < r.lifetime - 30LL)
         Hit(s, index, kNone, true, r.power, 6, -26, kNoStatus, kSameAsEnemies, px, py, r.z, 1.0, 0.28, -100.0, 0.12,
             0.08, r.direction, 0.009);
     if (Drawn()) EfFollow(s, r, index, 65080, 3);

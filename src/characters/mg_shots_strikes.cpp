@@ -45,7 +45,7 @@ void CloseStrike(DungeonSession* s, int index, const MgOwner& owner) {
         RemoveMg(s, index);
         return;
     }
-    if (result == kMoveWall && r.age < r.lifetime - 5) r.age += 2;
+    if (result == kMoveWall && r.age < r.lifetime - 5LL) r.age += 2;
 }
 
 struct SegmentShape {
@@ -182,7 +182,7 @@ void Charge(DungeonSession* s, int index, const MgOwner& owner) {
         EfAt(s, 64901 + k, 0, o->x, o->y, r.lifetime, owner.index);
         SndNear("Nenemymagic", o->x, o->y);
     }
-    if (r.age == r.lifetime - 3) {
+    if (r.age == r.lifetime - 3LL) {
         o->FireMg(s, fired, -1, owner.ownerClass, r.power, r.targetX, r.targetY, r.targetZ);
         RemoveMg(s, index);
     }
