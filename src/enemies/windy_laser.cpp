@@ -2,6 +2,7 @@
 
 #include "characters/mg_record.h"
 #include "core/angle.h"
+#include "core/rounding.h"
 
 #include <cmath>
 #include <numbers>
@@ -35,7 +36,8 @@ int FanSteps(const WindyLaserShape& l, Point* bend) {
     const double a = std::atan2(target.y - p0.y, target.x - p0.x);
     const double phi = 2.0 * (a + kPi / 2.0) - l.direction;
     *bend = Along(target, 1.1, phi);
-    return static_cast<int>(std::hypot(bend->x - p0.x, bend->y - p0.y) / 0.18);
+    // Held to the int range: a laser aimed at a far-off or unreadable point.
+    return TruncToInt(std::hypot(bend->x - p0.x, bend->y - p0.y) / 0.18);
 }
 
 Point FanPoint(const WindyLaserShape& l, Point bend, int k, int n) {

@@ -3,6 +3,8 @@
 #include "core/graphic_tables.h"
 #include "core/sound_names.h"
 #include "items/item_fixture.h"
+#include "items/item_handle.h"
+#include "items/item_table.h"
 #include "kit/folders.h"
 #include "support/temp_game_folder.h"
 
@@ -25,7 +27,7 @@ TEST_F(SpellSamplesTest, OneScrollOfEachFamilyAndOneWeaponOfEachGroupStandLast) 
     const int ids[] = {2100, 2200, 2300, 2400, 2500, 2540, 3101, 3201, 3301, 3401};
     int first = 0;
     while (first < ItemCount && ItemTable[first].id != 2100) ++first;
-    ASSERT_EQ(first + 10, ItemCount);
+    ASSERT_LE(first + 10, ItemCount);  // the item objects' samples follow
     EXPECT_EQ(ItemTable[first - 1].id, 29999);  // after every older record
     for (int k = 0; k < 10; ++k) {
         const ItemRecord& r = ItemTable[first + k];
@@ -54,5 +56,30 @@ TEST(SpellSoundPoolTest, PooledSoundsHaveTheCopiesTheBehavioursAssume) {
         }
         EXPECT_EQ(found, p.copies) << p.name;
     }
+}
+}  // namespace
+
+namespace {
+class ItemObjectSamplesTest : public testing_items::ItemTest {
+protected:
+    void SetUp() override {
+        ItemTest::SetUp();
+        kit::SetGameFolder(GAMEDATA_DIR);
+        ASSERT_TRUE(LoadItemTable());
+    }
+};
+
+TEST_F(ItemObjectSamplesTest, TheItemObjectsAndTheTriggerWeaponStandLast) {
+    const int ids[] = {8002, 8004, 8006, 8016, 8070, 9000, 9002, 9004, 3223};
+    const int first = ItemCount - 9;
+    ASSERT_GT(first, 0);
+    for (int k = 0; k < 9; ++k) {
+        const ItemRecord& r = ItemTable[first + k];
+        EXPECT_EQ(r.id, ids[k]);
+        EXPECT_GT(std::strlen(r.name), 0u);
+        EXPECT_GT(std::strlen(r.desc1), 0u) << r.id;
+        EXPECT_LT(r.icon, kItemIconCount);
+    }
+    EXPECT_EQ(FindItemHandleById(ItemTable, 3223), (ItemCount - 1) * kChargesPerRecord);
 }
 }  // namespace
