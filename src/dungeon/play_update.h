@@ -43,9 +43,11 @@ void AdvanceFloorBuild();
 // could not be entered.
 bool ReplayFloorsTo(DungeonSession* session, MAP& map, int target);
 
-// The steps of one play frame in their order, reported to a watcher that a
-// test may install (none in the game).
+// The steps of one play frame in their order, and the floor changes,
+// reported to a watcher that a test may install (none in the game).
 enum class PlayStep {
+    FloorDataLoaded,  // value: the floor whose files were read
+    ItemsCarried,     // value: the floor left
     ExtraGroup,
     Tutorial,
     DropAges,
@@ -60,5 +62,5 @@ enum class PlayStep {
     ExitTest,
     FrameCounted,
 };
-using PlayStepWatcher = void (*)(PlayStep step);
+using PlayStepWatcher = void (*)(PlayStep step, int value);
 void SetPlayStepWatcher(PlayStepWatcher watcher);

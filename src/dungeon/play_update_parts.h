@@ -5,10 +5,15 @@
 #include "dungeon/play_update.h"
 
 class DungeonSession;
+class MAP;
 
 namespace play_update {
 // Reports a step to the test watcher, if any.
-void Report(PlayStep step);
+void Report(PlayStep step, int value = 0);
+// MAP::LoadFloorData and CollectFloorItemList, reported.
+void LoadFloorFiles(MAP& map, int floor);
+// `floorLeft` is the floor the items lie on (reported).
+void CarryItemsOver(DungeonSession& session, int floorLeft);
 // Captures the whole screen into WorkScreen (the loading view's backdrop).
 void CaptureScreen();
 // Starts FloorLoadingView with the two flags, if there is one.
