@@ -69,12 +69,21 @@ std::string CheckInvariants(DungeonSession& s) {
             if (c->ownMgs[k] < 1 || c->ownMgs[k] > 127) out << "slot " << i << " owns object " << int(c->ownMgs[k]) << "; ";
         }
         if (!c->listed) continue;
+        // The characters find their cell with floor(v + 1024) - 1024, which
+        // rounds a hair below a cell edge up to the edge: either cell is hers.
         const int column = static_cast<int>(std::floor(c->x));
         const int halfRow = static_cast<int>(std::floor(2.0 * c->y));
-        CharState** list = s.CellList(column, halfRow);
+        const int biasedColumn = static_cast<int>(std::floor(c->x + 1024.0)) - 1024;
+        const int biasedHalfRow = static_cast<int>(std::floor(2.0 * c->y + 1024.0)) - 1024;
         bool found = false;
-        for (int k = 0; list && k < kCellListCapacity; ++k) found = found || list[k] == c;
-        if (!found) out << "slot " << i << " not in the list of its cell (" << column << ", " << halfRow << "); ";
+        for (CharState** list : {s.CellList(column, halfRow), s.CellList(biasedColumn, biasedHalfRow)}) {
+            for (int k = 0; list && k < kCellListCapacity; ++k) found = found || list[k] == c;
+        }
+        if (!found) {
+            out << "slot " << i << " not in the list of its cell (" << column << ", " << halfRow << ") but listed at ("
+                << c->listedColumn << ", " << c->listedHalfRow << "), state " << c->state << ", at (" << c->x << ", "
+                << c->y << "); ";
+        }
     }
     return out.str();
 }
@@ -101,6 +110,9 @@ TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfBothSampleDungeons) {
     int failedAt = -1;
     for (int f = 0; f < frames && failure.empty(); ++f) {
         monkey.Step();
+        // Random keys seldom end a dive: every 1200 frames the dive ends with
+        // a result, so that new dives start on both dungeons.
+        if (f % 1200 == 1199 && CurrentSession && CurrentSession->player) CurrentSession->player->state = -10000;
         const double t0 = RealSeconds();
         if (!Frame()) {
             // Only Q's quit or a failed update ends the stage; start it again.
@@ -114,5 +126,6 @@ TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfBothSampleDungeons) {
     kit::testing::ReleaseAllKeys();
     EXPECT_EQ(failure, "") << "at frame " << failedAt;
     EXPECT_LT(longest, 5.0);
+    EXPECT_GE(stage_->divesEnded, frames / 1200);
     std::printf("monkey: %d frames, %d dives ended, longest frame %.3f s\n", frames, stage_->divesEnded, longest);
 }
