@@ -21,7 +21,11 @@ constexpr double kMaxSubStep = 0.7;
 constexpr double kRecoveryStep = 0.13;
 constexpr int kRecoveryMinTries = 24;
 
-int CellOf(double v) { return static_cast<int>(std::floor(v + 1024.0)) - 1024; }
+// Far-off or NaN positions give a cell far outside every floor.
+int CellOf(double v) {
+    if (!(v > -1.0e8 && v < 1.0e8)) return v > 0.0 ? 100000000 : -100000000;
+    return static_cast<int>(std::floor(v + 1024.0)) - 1024;
+}
 
 // Whether a cell of `code` stops the mover (the body rules are exactly
 // IsCellBlocked's).

@@ -124,17 +124,22 @@ bool ComputeWeaponDamage(int* damage, CharState* attacker, DungeonSession* sessi
         result = given;
         GetComboStepDamage(record, comboStep, &result);
     } else {
-        const double kn = w >= 3001 && w <= 3099 ? 1.0 : 0.0;
-        const double bm = w >= 3401 && w <= 3499 ? 1.0 : 0.0;
-        const double e = record.work1 == 0.0 ? 1.0 : 0.0;
-        const double f = record.work1 > 0.0 ? 1.0 : 0.0;
-        const double c = std::max(0.35, 0.05 * std::max(0, n / 5));
-        const double a = 38.0 - 35.0 * record.work1 / (1.6 * n);
-        const double b = a * (1.0 - 0.75 * bm) + (24.0 - 22.0 * bm) * record.power;
-        result = TruncToInt((b * (1.0 + 0.6 * e * kn) - 0.8 * kn * f) * (1.0 - c));
+        result = WeaponRuleDamage(w, n, record.work1, record.power);
     }
     if (damage) *damage = result;
     return result > 0;
+}
+
+int WeaponRuleDamage(int w, int n, double work1, double power) {
+    const double nn = std::max(n, 1);
+    const double kn = w >= 3001 && w <= 3099 ? 1.0 : 0.0;
+    const double bm = w >= 3401 && w <= 3499 ? 1.0 : 0.0;
+    const double e = work1 == 0.0 ? 1.0 : 0.0;
+    const double f = work1 > 0.0 ? 1.0 : 0.0;
+    const double c = std::max(0.35, 0.05 * std::max(0, n / 5));
+    const double a = 38.0 - 35.0 * work1 / (1.6 * nn);
+    const double b = a * (1.0 - 0.75 * bm) + (24.0 - 22.0 * bm) * power;
+    return TruncToInt((b * (1.0 + 0.6 * e * kn) - 0.8 * kn * f) * (1.0 - c));
 }
 
 void GetComboStepDamage(const MgRecord& record, int comboStep, int* damage) {

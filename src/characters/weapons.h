@@ -35,6 +35,9 @@ void GetWeaponParams(const MgRecord& record, int* specialKind, int* hitAllowance
 // allowance (work1 counts the load dealt) and decays its power. True when
 // the damage is above 0.
 bool ComputeWeaponDamage(int* damage, CharState* attacker, DungeonSession* session, MgRecord& record, int comboStep);
+// The damage rule of weapon hits other than the heroine's strokes, for
+// weapon number `weapon` with hit allowance n, load dealt `work1` and power.
+int WeaponRuleDamage(int weapon, int n, double work1, double power);
 // The heroine's combo damage of step `comboStep` (by its remainder 3).
 void GetComboStepDamage(const MgRecord& record, int comboStep, int* damage);
 // The trail colour and blend mode (1 alpha, 2 additive, 3 subtractive) of

@@ -21,6 +21,9 @@ struct TestEnemyKind {
     int behaveCalls = 0;
     int enemiesCreated = 0;
     int drawCalls = 0;
+    // With exactDamage a hit takes exactly its damage off the hit points
+    // (no defence, no knockback); every hit is counted either way.
+    bool exactDamage = false;
 };
 inline TestEnemyKind g_testEnemyKind;
 
@@ -37,7 +40,28 @@ public:
         return ++frames % std::max(1, g_testEnemyKind.actionFrames) == 0;
     }
     void Draw(DungeonSession*, int) override { ++g_testEnemyKind.drawCalls; }
+    bool TakeHit(DungeonSession* session, int mgIndex, int damage, int element, double power, double speed,
+                 double direction, double lift, const uint8_t* inflict, int cooldown) override {
+        ++hitsTaken;
+        lastDamage = damage;
+        damageTaken += damage;
+        lastInflict = inflict;
+        lastElement = element;
+        lastForce = power;
+        if (g_testEnemyKind.exactDamage) {
+            hp -= damage;
+            return true;
+        }
+        return Enemy::TakeHit(session, mgIndex, damage, element, power, speed, direction, lift, inflict, cooldown);
+    }
     int frames = 0;
+    // What the hits brought.
+    int hitsTaken = 0;
+    int lastDamage = 0;
+    int damageTaken = 0;
+    int lastElement = -1;
+    double lastForce = 0.0;
+    const uint8_t* lastInflict = nullptr;
 };
 
 class TestEnemyDB : public EnemyDB {
