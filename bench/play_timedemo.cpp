@@ -24,6 +24,7 @@
 #include "dungeon/play_update.h"
 #include "dungeon/session.h"
 #include "event/event_layers.h"
+#include "items/equipment.h"
 #include "items/item_table.h"
 #include "kit/folders.h"
 #include "kit/frame.h"
@@ -136,6 +137,7 @@ struct Demo {
         for (int slot = kFirstEnemySlot; slot < kFirstEnemySlot + kEnemies; ++slot) {
             if (CharState* c = s.characters[slot]) c->hp = c->maxHp = 1000000000;
         }
+        GearSlots[0] = FindItemHandleById(ItemTable, 3101);  // a dagger
         DungeonFrameCounter = 100;
         s.map.phase = kBuildDonePhase;  // nothing to build behind the frame
         return true;
@@ -175,9 +177,12 @@ struct Demo {
         for (int slot = kFirstEnemySlot; slot < kFirstEnemySlot + kEnemies; ++slot) {
             if (CharState* c = s.characters[slot]) c->hp = c->maxHp;
         }
-        // Z held in turns: the attack goes on.
+        // X tapped every six frames with the dagger in front: the combo goes on.
+        const bool down = PlayFrame % 6 < 3;
         GameInput.ButtonsPrevious = GameInput.ButtonsNow;
-        GameInput.ButtonsNow = (PlayFrame % 6 < 3 ? BTN_Z : 0) | BTN_RIGHT;
+        GameInput.ButtonsNow = down ? BTN_X : 0;
+        int& hold = ButtonHoldCounters.X;
+        hold = down ? (hold < 0 ? 1 : hold + 1) : (hold > 0 ? -hold : 0);
     }
     void Draw() {
         DungeonSession* s = session.get();
