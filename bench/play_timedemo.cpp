@@ -40,6 +40,7 @@
 #include <time.h>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,7 @@ bool WalkAndShoot(TestEnemy& e, DungeonSession* s) {
 struct Demo {
     std::unique_ptr<DungeonSession> session;
     int mixCursor = 0;
+    bool realKinds = false;  // the ground kinds in place of the test kind
 
     bool Open() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -107,7 +109,7 @@ struct Demo {
         g_testEnemyKind.firstId = 100;
         g_testEnemyKind.lastId = 999;
         g_testEnemyKind.behave = WalkAndShoot;
-        SetEnemyDbFactory(TestEnemyFactory);
+        SetEnemyDbFactory(realKinds ? nullptr : TestEnemyFactory);
         session = std::make_unique<DungeonSession>();
         CurrentSession = session.get();
         DungeonSession& s = *session;
@@ -132,8 +134,12 @@ struct Demo {
         h.DrawAlpha = 255;
         s.MoveCharacterInCells(&h, 0, 0, 30, 61, true);
         FieldCamera.centreX = FieldCamera.centreY = 30.5;
-        for (int i = 0; i < kEnemies; ++i)
-            SpawnEnemyGroup(&s, -1, 100, 1, 18 + (i % 10) * 2, 20 + (i / 10) * 4, 0, nullptr, nullptr, nullptr);
+        // The ground kinds' demo: a fixed mix of their IDs.
+        static constexpr int kGroundMix[] = {100, 101, 102, 160, 161, 162, 120, 180, 200, 221, 223, 320, 321, 360};
+        for (int i = 0; i < kEnemies; ++i) {
+            const int id = realKinds ? kGroundMix[i % std::size(kGroundMix)] : 100;
+            SpawnEnemyGroup(&s, -1, id, 1, 18 + (i % 10) * 2, 20 + (i / 10) * 4, 0, nullptr, nullptr, nullptr);
+        }
         for (int slot = kFirstEnemySlot; slot < kFirstEnemySlot + kEnemies; ++slot) {
             if (CharState* c = s.characters[slot]) c->hp = c->maxHp = 1000000000;
         }
@@ -195,9 +201,10 @@ struct Demo {
     }
 };
 
-void BM_TimedemoPlay(benchmark::State& state) {
+void RunTimedemo(benchmark::State& state, bool realKinds) {
     state.SetLabel("goal 2 ms median");
     Demo demo;
+    demo.realKinds = realKinds;
     if (!demo.Open()) {
         state.SkipWithError("the kit or the generated pictures are missing (scripts/make-assets.sh)");
         return;
@@ -229,7 +236,13 @@ void BM_TimedemoPlay(benchmark::State& state) {
     state.counters["objects"] = live;
     demo.Close();
 }
+
+void BM_TimedemoPlay(benchmark::State& state) { RunTimedemo(state, false); }
 BENCHMARK(BM_TimedemoPlay)->Unit(benchmark::kMillisecond)->Iterations(600);
+// The same frame with 50 enemies of the ground kinds (their real data,
+// behaviour and drawing) in place of the test kind.
+void BM_TimedemoGroundKinds(benchmark::State& state) { RunTimedemo(state, true); }
+BENCHMARK(BM_TimedemoGroundKinds)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // The background build after a drawn frame, on the real clock: the sample
 // dungeon's second floor built up to phase 80 again and again; the longest

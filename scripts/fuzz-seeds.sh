@@ -66,6 +66,15 @@ find "$fixtures" -type f -size -16k -exec cp {} "$seeds/event_runner_fuzz/" \;
 # Enemy files: each sample alone, and the include pair as one input.
 seed enemy_file_fuzz "$data"/enemydb/*.enm
 { cat "$data/enemydb/00100.enm"; printf '\0'; cat "$data/enemydb/00101.enm"; } >"$seeds/enemy_file_fuzz/pair_100_101"
+# enemy_kinds_fuzz: a byte picking the ID (its index in the harness's list), then that ID's file.
+mkdir -p "$seeds/enemy_kinds_fuzz"
+k=0
+for id in 00100 00101 00102 00120 00120 00160 00161 00162 00180 00180 00200 00201 00200 00220 00221 00222 00223 00320 00321 00360; do
+  if [ -f "$data/enemydb/$id.enm" ]; then
+    { printf "\\$(printf '%03o' "$k")"; cat "$data/enemydb/$id.enm"; } >"$seeds/enemy_kinds_fuzz/kind_${k}_$id"
+  fi
+  k=$((k + 1))
+done
 mkdir -p "$seeds/floor_build_fuzz"
 for floor in "$data"/map/*.mapdata "$fixtures"/dungeon/*.mapdata; do
   [ -f "$floor" ] || continue

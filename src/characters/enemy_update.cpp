@@ -6,6 +6,7 @@
 #include "core/angle.h"
 #include "core/game_state.h"
 #include "core/random.h"
+#include "core/system_state.h"
 #include "dungeon/field_view.h"
 #include "dungeon/session.h"
 
@@ -25,7 +26,10 @@ LinkEnemy::LinkEnemy(int n) {
 }
 LinkEnemy::~LinkEnemy() { delete[] entries; }
 
-Enemy::~Enemy() { delete links; }
+Enemy::~Enemy() {
+    delete links;
+    --SysState.LiveEnemyCount;
+}
 
 bool Enemy::GetVelocity(double& dx, double& dy) const {
     dx = x - prevX;
@@ -84,16 +88,19 @@ bool Enemy::OutsideCameraWindow() const {
 
 void Enemy::UpdateIdle(DungeonSession* session) {
     if (state == 0) {
-        if (actionTimer >= -1) {
-            actionTimer = -1;
-            state = 1;
-        }
-    } else if (Behave(session)) {
+        if (actionTimer < -1) return;
+        // The rest is over: the first call of the idle action sees -1.
+        actionTimer = -1;
+        state = 1;
+    }
+    if (Behave(session)) {
         actionTimer = enemyDb ? WaitFrames(enemyDb->fout_stoptime0, enemyDb->fout_stoptime1) : 0;
         state = 0;
     }
 }
 
+// Engaged, or idle with a target (a part keeps its state and copies its
+// parent's target): state 100 is the rest, every other state acts.
 void Enemy::UpdateActive(DungeonSession* session, bool searched) {
     if (!searched) AcquireTarget(session, false);
     if (state == 100) {
@@ -106,9 +113,12 @@ void Enemy::UpdateActive(DungeonSession* session, bool searched) {
         }
         actionTimer = 0;
         state = target ? 101 : 0;
-        return;
     }
-    if (state > 100 && Behave(session)) {
+    if (!Behave(session)) return;
+    if (state < 100 && !target) {
+        actionTimer = enemyDb ? WaitFrames(enemyDb->fout_stoptime0, enemyDb->fout_stoptime1) : 0;
+        state = 0;
+    } else {
         actionTimer = enemyDb ? WaitFrames(enemyDb->fin_stoptime0, enemyDb->fin_stoptime1) : 0;
         state = 100;
     }
@@ -175,7 +185,7 @@ bool Enemy::Update(DungeonSession* session) {
     int phase = -1;
     if (state >= 0 && state < 100) {
         AcquireTarget(session, false);
-        if (target && state >= 100) {
+        if (target) {
             UpdateActive(session, true);
             phase = 11;
         } else {

@@ -19,6 +19,7 @@ struct SystemState {
     int EventLineNow;         // line of the running event
     int EventLineNext;        // and of its next line
     uint8_t EventFastForward;
+    int LiveEnemyCount;       // enemies made by their kinds and not yet deleted
 };
 
 extern SystemState SysState;

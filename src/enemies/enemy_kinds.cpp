@@ -1,6 +1,16 @@
 // The enemy kinds by ID range: each row makes the kind's EnemyDB. A row
-// stays empty until its kind is written; its IDs then have no kind.
+// stays empty until its kind is written; its IDs then have no kind. A
+// kind's maker answers null for the IDs of its range that have no picture
+// row.
 #include "characters/enemy_db.h"
+#include "enemies/bat.h"
+#include "enemies/block.h"
+#include "enemies/force.h"
+#include "enemies/kamen.h"
+#include "enemies/lily.h"
+#include "enemies/mash.h"
+#include "enemies/nezume.h"
+#include "enemies/slime.h"
 
 #include <iterator>
 
@@ -14,14 +24,14 @@ struct KindRange {
 };
 
 constexpr KindRange kKinds[] = {
-    {100, 119, nullptr},   // nezume
-    {120, 139, nullptr},   // force
-    {160, 179, nullptr},   // slime
-    {180, 199, nullptr},   // block
-    {200, 219, nullptr},   // kamen
-    {220, 239, nullptr},   // lily
-    {320, 359, nullptr},   // bat
-    {360, 399, nullptr},   // mash
+    {100, 119, MakeNezumeDb},   // nezume
+    {120, 139, MakeForceDb},   // force
+    {160, 179, MakeSlimeDb},   // slime
+    {180, 199, MakeBlockDb},   // block
+    {200, 219, MakeKamenDb},   // kamen
+    {220, 239, MakeLilyDb},   // lily
+    {320, 359, MakeBatDb},   // bat
+    {360, 399, MakeMashDb},   // mash
     {400, 439, nullptr},   // witch
     {440, 479, nullptr},   // witchrod
     {480, 519, nullptr},   // windy

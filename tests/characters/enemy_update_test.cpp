@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace testing_characters {
 namespace {
 
@@ -11,14 +14,12 @@ TEST_F(EnemyTest, WithoutSightNoTargetAndTheIdleCycleGoesOn) {
     WriteEnemy(101, "maxhp 50\ninfl 0\nfout_stoptime0 5\n");
     TestEnemy* e = Spawn(101, 31.5, 30.5);
     ASSERT_NE(e, nullptr);
-    int actions = 0;
     for (int i = 0; i < 300; ++i) {
         Step();
-        actions += e->state == 1 ? 1 : 0;
         ASSERT_EQ(e->target, nullptr);
         ASSERT_LT(e->state, 100);
     }
-    EXPECT_GT(actions, 10);
+    EXPECT_GT(g_testEnemyKind.behaveCalls, 10) << "an idle action after every rest";
 }
 
 TEST_F(EnemyTest, FullSightTargetsAtSpawnRunsFarOffScreenAndKeepsItsTargetWhenHit) {
@@ -159,6 +160,107 @@ TEST_F(EnemyTest, ADefeatDuringAKnockbackIsSettledOnce) {
     EXPECT_EQ(S().characters[slot], nullptr);
     EXPECT_EQ(Mgs(20000), 1) << "the orb of one defeat";
     EXPECT_EQ(S().extraSpawnCount, 1);
+}
+// How the frame calls the kind's behaviour: the first idle call sees -1,
+// an engaged rest ends with a call, a part with its parent's target acts
+// every frame, true ends a knockback at once, and zero stop times let a
+// kind act every frame.
+TEST_F(EnemyTest, TheIdleActionStartsWithACallAtMinusOneOnTheFrameTheRestEnds) {
+    WriteEnemy(101, "maxhp 50\ninfl 0\nfout_stoptime0 5\n");
+    std::vector<std::pair<int, int>> calls;  // (state, actionTimer)
+    g_testEnemyKind.behave = [&](TestEnemy& e, DungeonSession*) {
+        calls.emplace_back(e.state, e.actionTimer);
+        return false;
+    };
+    TestEnemy* e = Spawn(101, 31.5, 30.5);
+    ASSERT_NE(e, nullptr);
+    ASSERT_EQ(e->actionTimer, -5);
+    Step(4);
+    EXPECT_TRUE(calls.empty());
+    Step();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::make_pair(1, -1));
+    Step();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], std::make_pair(1, 0));
+}
+
+TEST_F(EnemyTest, AnEngagedRestEndingWithoutATargetCallsTheKindInStateZero) {
+    WriteEnemy(101, "maxhp 50\ninfl 0\n");
+    std::vector<std::pair<int, int>> calls;
+    g_testEnemyKind.behave = [&](TestEnemy& e, DungeonSession*) {
+        calls.emplace_back(e.state, e.actionTimer);
+        return false;
+    };
+    TestEnemy* e = Spawn(101, 31.5, 30.5);
+    ASSERT_NE(e, nullptr);
+    e->state = 100;
+    e->actionTimer = -3;
+    Step(2);
+    EXPECT_TRUE(calls.empty());
+    Step();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::make_pair(0, 0));
+}
+
+TEST_F(EnemyTest, APartIdleWithItsParentsTargetActsEveryFrame) {
+    WriteEnemy(101, "maxhp 50\ninfl 0\ninfl2 20\nfout_stoptime0 500\nfin_stoptime0 500\n");
+    int partCalls = 0;
+    TestEnemy* part = nullptr;
+    g_testEnemyKind.behave = [&](TestEnemy& e, DungeonSession*) {
+        if (&e == part) ++partCalls;
+        return false;
+    };
+    TestEnemy* parent = Spawn(101, 31.5, 30.5);
+    part = Spawn(101, 32.5, 30.5);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_NE(part, nullptr);
+    part->parent = parent;
+    parent->target = &Heroine();
+    parent->state = 150;
+    part->state = 0;
+    part->actionTimer = -400;
+    for (int i = 1; i <= 10; ++i) {
+        Step();
+        ASSERT_EQ(partCalls, i);
+        ASSERT_EQ(part->state, 0) << "a part keeps its state";
+        ASSERT_EQ(part->target, &Heroine());
+    }
+    g_testEnemyKind.behave = [&](TestEnemy& e, DungeonSession*) { return &e == part; };
+    Step();
+    EXPECT_EQ(part->state, 100) << "a true result starts the engaged rest";
+    EXPECT_LE(part->actionTimer, -498);
+}
+
+TEST_F(EnemyTest, ATrueResultEndsAKnockbackBeforeLanding) {
+    TestEnemy* e = Spawn(100, 31.5, 30.5);
+    ASSERT_NE(e, nullptr);
+    e->StartKnockback(&S(), false, false, 0.1, 0.0, 0.5);
+    ASSERT_EQ(e->state, -200);
+    g_testEnemyKind.behave = [](TestEnemy& en, DungeonSession*) { return en.state < 0 && en.actionTimer >= 2; };
+    Step(2);
+    EXPECT_EQ(e->state, -200);
+    Step();
+    EXPECT_EQ(e->state, 101);
+    EXPECT_GT(e->z, 0.11) << "still in the air";
+}
+
+TEST_F(EnemyTest, ZeroStopTimesLetAKindThatAlwaysEndsActEveryFrame) {
+    WriteEnemy(101, "maxhp 50\ninfl 0\ninfl2 20\n");
+    g_testEnemyKind.behave = [](TestEnemy&, DungeonSession*) { return true; };
+    TestEnemy* e = Spawn(101, 31.5, 30.5);
+    ASSERT_NE(e, nullptr);
+    Step(2);
+    int calls = g_testEnemyKind.behaveCalls;
+    Step(10);
+    EXPECT_EQ(g_testEnemyKind.behaveCalls - calls, 10) << "idle";
+    e->target = &Heroine();
+    e->state = 100;
+    e->actionTimer = -1;
+    calls = g_testEnemyKind.behaveCalls;
+    Step(10);
+    EXPECT_EQ(g_testEnemyKind.behaveCalls - calls, 10) << "engaged";
+    EXPECT_GE(e->state, 100);
 }
 }  // namespace
 }  // namespace testing_characters

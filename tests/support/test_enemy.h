@@ -5,6 +5,7 @@
 #pragma once
 
 #include "characters/enemy.h"
+#include "core/system_state.h"
 
 #include <functional>
 
@@ -78,6 +79,7 @@ public:
         e->stats = this;
         e->InitBase();
         e->enemyDb = this;
+        ++SysState.LiveEnemyCount;  // as every kind's maker counts it
         return e;
     }
 };

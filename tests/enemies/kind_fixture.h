@@ -1,0 +1,80 @@
+// The enemy fixture with the real kinds: the factory of the game, empty
+// picture tables and sound entries at the start and end, picture files
+// written into the test's game folder, and a loading view that counts.
+#pragma once
+
+#include "characters/enemy_fixture.h"
+#include "core/graphic_tables.h"
+#include "core/loading_view.h"
+#include "core/sound_loading.h"
+#include "core/sound_objects.h"
+#include "kit/graph.h"
+
+#include <functional>
+#include <string>
+
+namespace testing_enemies {
+
+// A loading view that counts its steps and runs a hook at each.
+class CountingView : public LOADDRAWER {
+public:
+    bool Step() override {
+        ++steps;
+        if (onStep) onStep();
+        return true;
+    }
+    void Start(int, int) override {}
+    void End() override {}
+    int steps = 0;
+    std::function<void()> onStep;
+};
+
+class KindTest : public testing_characters::EnemyTest {
+protected:
+    void SetUp() override {
+        EnemyTest::SetUp();
+        SetEnemyDbFactory(nullptr);
+        ReleaseEnemyImages();
+        ReleaseSoundTable();
+    }
+    void TearDown() override {
+        RemoveAllEnemies(&S());
+        FreeEnemyDbCache(&S());
+        ReleaseEnemyImages();
+        ReleaseSoundTable();
+        EnemyTest::TearDown();
+    }
+    // A small picture at `relative` below the game folder.
+    void WritePicture(const std::string& relative) {
+        const int g = CreateDrawableScreen(4, 4, 0);
+        FillGraphColor(g, 200, 100, 50);
+        const std::string host = game_.Write(relative, "");
+        SaveGraphPng(g, host.c_str());
+        DeleteGraphHandle(g);
+    }
+    template <class Kind>
+    Kind* SpawnKind(int id, double x, double y) {
+        int entry = -1;
+        if (SpawnEnemyGroup(&S(), -1, id, 1, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), 0,
+                            nullptr, nullptr, &entry) <= 0)
+            return nullptr;
+        auto* k = dynamic_cast<Kind*>(S().characters[entry]);
+        if (k) {
+            k->x = x;
+            k->y = y;
+            k->prevX = x;
+            k->prevY = y;
+        }
+        return k;
+    }
+    // Steps until `done` or `limit` frames; the frames taken.
+    int StepUntil(const std::function<bool()>& done, int limit) {
+        int n = 0;
+        while (!done() && n < limit) {
+            Step();
+            ++n;
+        }
+        return n;
+    }
+};
+}  // namespace testing_enemies

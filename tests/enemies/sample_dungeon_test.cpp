@@ -1,0 +1,77 @@
+// The third sample dungeon: its name file agrees with its source, every
+// enemy ID the sample floors name has its file, and its three floors build
+// with a fixed seed and hold the kinds they name.
+#include "dungeon/floor_build_fixture.h"
+#include "enemies/block.h"
+#include "kit/text_codec.h"
+#include "support/temp_game_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace {
+using testing_dungeon::FloorBuildTest;
+
+std::set<int> EnemyIdsNamedBy(const std::string& path) {
+    std::set<int> ids;
+    std::ifstream in(path);
+    std::string line;
+    bool enemies = false;
+    static const std::regex row(R"(^(\d+)\s+\d+\s+\d+\s+\d+)");
+    static const std::regex placed(R"(^(?:ENEMY|BOSSENEMY|NDB)\s+(\d+))");
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '<') enemies = line.rfind("<ENEMY>", 0) == 0;
+        if (enemies && std::regex_search(line, m, row)) ids.insert(std::stoi(m[1]));
+        if (std::regex_search(line, m, placed)) ids.insert(std::stoi(m[1]));
+    }
+    return ids;
+}
+
+TEST(SampleDungeonTest, EveryEnemyTheSampleFloorsNameHasItsFile) {
+    std::set<int> ids;
+    for (const auto& entry : std::filesystem::directory_iterator(GAMEDATA_DIR "/data/map")) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == 13 && (name.ends_with(".mapdata") || name.ends_with(".mapf")))
+            for (int id : EnemyIdsNamedBy(entry.path().string())) ids.insert(id);
+        if (name.ends_with(".mapf") && name.size() == 10)
+            for (int id : EnemyIdsNamedBy(entry.path().string())) ids.insert(id);
+    }
+    EXPECT_TRUE(ids.count(180) && ids.count(360) && ids.count(221)) << "dungeon 3's kinds are named";
+    for (int id : ids) {
+        char name[64];
+        std::snprintf(name, sizeof name, GAMEDATA_DIR "/data/enemydb/%05d.enm", id);
+        EXPECT_TRUE(std::filesystem::exists(name)) << id;
+    }
+}
+
+TEST(SampleDungeonTest, TheNameFileAgreesWithItsSource) {
+    const std::string sjis = TempGameFolder::Read(GAMEDATA_DIR "/data/wmap/0003.dgn");
+    const std::string utf8 = TempGameFolder::Read(FIXTURE_DIR "/enemies/0003.dgn.utf8");
+    ASSERT_FALSE(sjis.empty());
+    EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8));
+}
+
+class DungeonThreeTest : public FloorBuildTest {};
+
+TEST_F(DungeonThreeTest, ItsFloorsBuildWithTheFixedSeedAndHoldTheirKinds) {
+    UseSampleData();
+    EnterDungeon(3, 3, "Ground Kinds");
+    for (int floor = 1; floor <= 3; ++floor) {
+        ASSERT_TRUE(Build(floor, 40 + floor)) << floor;
+        int enemies = 0, blocks = 0;
+        for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
+            if (!S().characters[slot]) continue;
+            ++enemies;
+            blocks += dynamic_cast<ENK_block*>(S().characters[slot]) ? 1 : 0;
+        }
+        EXPECT_GT(enemies, 0) << floor;
+        if (floor == 3) { EXPECT_EQ(blocks, 1) << "the hall's block"; }
+    }
+}
+}  // namespace
