@@ -11,7 +11,7 @@ filter="${1:-.}"
 build="$root/build/bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPOMURA_SANITIZE=OFF >/dev/null
 programs=()
-for src in "$root"/bench/*_bench.cpp; do
+for src in "$root"/bench/*_bench.cpp "$root"/bench/*_timedemo.cpp; do
   programs+=("$(basename "$src" .cpp)")
 done
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${programs[@]}" make-assets

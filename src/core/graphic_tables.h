@@ -198,6 +198,9 @@ bool LoadEffectGraphics(int heroine);
 void ReleaseAllResources();
 // Empties the floor set and the transition masks.
 void ReleaseFloorGraphics();
+// Empties the effect set (and the floor set with its map chips); the next
+// LoadEffectGraphics loads it again.
+void ReleaseEffectGraphics();
 // Empties the enemy kinds' images.
 void ReleaseEnemyImages();
 // Forget the book handles (the kit has deleted them already).

@@ -141,3 +141,22 @@ bool LoadEffectGraphics(int heroine) {
     }
     return LoadPlayerSprites(heroine, 1, view) != 0;
 }
+
+namespace {
+void DeleteImageGroups(const ImageFileGroup* groups, int count) {
+    for (int k = 0; k < count; ++k) {
+        for (int i = 0; i < groups[k].outer * groups[k].inner; ++i) DeleteGraphEntry(groups[k].handles[i]);
+    }
+}
+}  // namespace
+
+void ReleaseEffectGraphics() {
+    DeleteImageGroups(kEffectImageGroupsA, kEffectImageGroupCountA);
+    DeleteImageGroups(kEffectImageGroupsB, kEffectImageGroupCountB);
+    DeleteImageGroups(kEffectImageGroupsC, kEffectImageGroupCountC);
+    for (int& h : SbombImages) DeleteGraphEntry(h);
+    for (int& h : ThunderbladeCuts) DeleteGraphEntry(h);
+    for (int& h : FaceImages) DeleteGraphEntry(h);
+    ReleaseFloorGraphics();  // the map chips and the floor pieces with them
+    EffectGraphicsLoaded = 0;
+}

@@ -75,6 +75,12 @@ void RunPhase(DungeonSession* session, MAP& map, int cellsPerStep, LOADDRAWER* v
 
 }  // namespace
 
+namespace {
+BuildStepHook g_stepHook = nullptr;
+}  // namespace
+
+void SetBuildStepHook(BuildStepHook hook) { g_stepHook = hook; }
+
 void BuildFloor(DungeonSession* session, MAP& map, int steps, int cellsPerStep, LOADDRAWER* view) {
     MapVariableScope answering(map);
     for (; steps > 0; --steps) {
@@ -82,6 +88,7 @@ void BuildFloor(DungeonSession* session, MAP& map, int steps, int cellsPerStep, 
         // Without a session nothing of the live floor is built, and the
         // script waits with it.
         if (live && session == nullptr) return;
+        if (g_stepHook) g_stepHook();
         if (map.blockPhase == -1) map.SeekMapfBlock(view);
         if (map.mapfActive) {
             if (!ViewerHolds()) map.RunMapfLine(session, view, nullptr);

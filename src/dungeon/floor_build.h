@@ -27,6 +27,9 @@ constexpr int kMaxDropRepeats = 100;
 // takes each phase's own default. Without a session the build stops at
 // phase 80. `view` is stepped by the file readers (may be null).
 void BuildFloor(DungeonSession* session, MAP& map, int steps, int cellsPerStep, LOADDRAWER* view);
+// Called once per build step (tests charge a fixed time there); null none.
+using BuildStepHook = void (*)();
+void SetBuildStepHook(BuildStepHook hook);
 // Builds to the end in rounds of 200 steps, stepping the view between them;
 // false when the view asks to stop.
 bool BuildFloorWithProgress(DungeonSession* session, MAP& map, LOADDRAWER* view);

@@ -75,7 +75,7 @@ private:
 // The floor view: the captured screen swallowed by a black star (iris mode)
 // or left standing (plain mode), the field fading in while the effect
 // pictures load, and a glowing prism at the bottom right.
-class LOADVIEW2 final : public LOADDRAWER {
+class LOADVIEW2 : public LOADDRAWER {
 public:
     LOADVIEW2() = default;
     ~LOADVIEW2() override;

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class CharState;
+class LOADDRAWER;
 class Player;
 struct CampMenu;
 
@@ -65,6 +66,11 @@ public:
     // and the heroine's sight from them. The session may be null.
     static void ApplyDarknessLevel(DungeonSession* session, int level);
     void ApplyDarknessLevel(int level) { ApplyDarknessLevel(this, level); }
+    // Finishes the floor the MAP holds (the build's phases 80-100) under the
+    // view (may be null), readies the heroine and the session's per-floor
+    // state on it, and reads the next floor's files. False when the view
+    // asked to stop.
+    bool EnterFloor(LOADDRAWER* progressView);
     // Frees the floor's graphics, sounds and font, and takes the MAP out of
     // the expression-variable providers.
     void ReleaseFloorResources();

@@ -6,7 +6,7 @@
 
 // DirectInput key codes the game names.
 enum : int {
-    KEY_ESCAPE = 0x01, KEY_Q = 0x10, KEY_A = 0x1E, KEY_S = 0x1F,
+    KEY_ESCAPE = 0x01, KEY_Q = 0x10, KEY_R = 0x13, KEY_A = 0x1E, KEY_S = 0x1F, KEY_F = 0x21,
     KEY_LSHIFT = 0x2A, KEY_Z = 0x2C, KEY_X = 0x2D, KEY_C = 0x2E,
     KEY_UP = 0xC8, KEY_LEFT = 0xCB, KEY_RIGHT = 0xCD, KEY_DOWN = 0xD0,
 };

@@ -1,0 +1,264 @@
+// Timedemo of a play frame: a 60 × 60 open floor with 50 test-kind enemies
+// walking and shooting, 100 live magic objects kept at 100 from a fixed mix
+// of spells, attacks, shots, item and service objects, the heroine attacking,
+// full effects, minimap mode 1 and the HUD. One play update (PlayUpdate with
+// the floor entered) plus the play scene's drawing order. Goal: ≤ 2 ms
+// median on one core; update and drawing are reported apart with the 99th
+// percentile. A second benchmark measures the next floor's background build
+// after a drawn frame on the real clock (its longest call).
+#include "characters/enemy.h"
+#include "characters/enemy_spawn.h"
+#include "characters/mg_table.h"
+#include "characters/player_stats.h"
+#include "core/angle.h"
+#include "core/frame_timing.h"
+#include "core/game_state.h"
+#include "core/graphic_tables.h"
+#include "core/input_state.h"
+#include "core/random.h"
+#include "dungeon/field_draw.h"
+#include "dungeon/field_view.h"
+#include "dungeon/floor_build.h"
+#include "dungeon/floor_cells.h"
+#include "dungeon/map_effects.h"
+#include "dungeon/play_update.h"
+#include "dungeon/session.h"
+#include "event/event_layers.h"
+#include "items/item_table.h"
+#include "kit/folders.h"
+#include "kit/frame.h"
+#include "kit/system.h"
+#include "kit/timing.h"
+#include "support/test_enemy.h"
+#include "town/options.h"
+#include "town/play_records.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <time.h>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+constexpr int kEnemies = 50;
+constexpr int kLiveObjects = 100;
+constexpr int kSide = 60;
+
+// The fixed mix the floor is kept full with: {type, owner is an enemy}.
+struct MixEntry {
+    int type;
+    bool enemyOwned;
+};
+constexpr MixEntry kMix[] = {
+    {4000, false},  {4010, false},  {4300, false},  {25000, false}, {15001, true}, {15002, true},
+    {15020, true},  {10000, true},  {8002, false},  {24920, false}, {5004, false}, {20000, false},
+};
+
+// Real milliseconds.
+double NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+bool WalkAndShoot(TestEnemy& e, DungeonSession* s) {
+    if (e.state < 0) return false;
+    const CharState* goal = s->characters[0];
+    const double a = std::atan2(goal->y - e.y, goal->x - e.x) + 0.7 * std::sin(PlayFrame * 0.05 + e.id);
+    e.x = std::clamp(e.x + std::cos(a) * 0.03, 2.0, kSide - 2.0);
+    e.y = std::clamp(e.y + std::sin(a) * 0.03, 2.0, kSide - 2.0);
+    return ++e.frames % 40 == 0;
+}
+
+struct Demo {
+    std::unique_ptr<DungeonSession> session;
+    int mixCursor = 0;
+
+    bool Open() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        kit::SetGameFolder(GAMEDATA_DIR);
+        if (StartKit() != 0) return false;
+        BuildSinCosTable();
+        InitFrameTiming();
+        InitInput();
+        MakeStandardColours();
+        SetFixedRandomSeed(5);
+        SeedRandom();
+        LoadItemTable();
+        EffectsReduced = 0;
+        MiniMapMode = 1;
+        GameRank = 2;
+        NOWCHARACTER = 0;
+        GameArea = 1;
+        GameFloor = 1;
+        if (!LoadUiGraphics(nullptr) || !LoadEffectGraphics(0)) return false;
+        g_testEnemyKind = TestEnemyKind{};
+        g_testEnemyKind.firstId = 100;
+        g_testEnemyKind.lastId = 999;
+        g_testEnemyKind.behave = WalkAndShoot;
+        SetEnemyDbFactory(TestEnemyFactory);
+        session = std::make_unique<DungeonSession>();
+        CurrentSession = session.get();
+        DungeonSession& s = *session;
+        s.width = s.height = kSide;
+        for (int x = 0; x < kSide; ++x) {
+            for (int y = 0; y < kSide; ++y) {
+                const bool edge = x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
+                s.cells[x * kFloorGridSize + y] = edge ? 0 : kCellRoad;
+            }
+        }
+        for (int& m : s.minimap) m = 1;
+        SetupFieldView();
+        InitPlayerStatBlock(PlayerStatBlock, &s);
+        Player& h = *s.player;
+        h.InitBase();
+        h.stats = &PlayerStatBlock;
+        h.state = 1;
+        h.hp = h.maxHp = 1000000000;
+        h.x = h.y = 30.5;
+        h.prevX = h.prevY = 30.5;
+        h.radius = 0.15;
+        h.DrawAlpha = 255;
+        s.MoveCharacterInCells(&h, 0, 0, 30, 61, true);
+        FieldCamera.centreX = FieldCamera.centreY = 30.5;
+        for (int i = 0; i < kEnemies; ++i)
+            SpawnEnemyGroup(&s, -1, 100, 1, 18 + (i % 10) * 2, 20 + (i / 10) * 4, 0, nullptr, nullptr, nullptr);
+        for (int slot = kFirstEnemySlot; slot < kFirstEnemySlot + kEnemies; ++slot) {
+            if (CharState* c = s.characters[slot]) c->hp = c->maxHp = 1000000000;
+        }
+        DungeonFrameCounter = 100;
+        s.map.phase = kBuildDonePhase;  // nothing to build behind the frame
+        return true;
+    }
+    void Close() {
+        CurrentSession = nullptr;
+        session.reset();
+        SetEnemyDbFactory(nullptr);
+        g_testEnemyKind = TestEnemyKind{};
+        ClearFixedRandomSeed();
+        ReleaseAllResources();
+        EndKit();
+    }
+    // Keeps the objects at 100, the heroine attacking and all alive.
+    void Refill() {
+        DungeonSession& s = *session;
+        int live = 0;
+        for (int i = 1; i < kMgCount; ++i) live += s.mgs[i].type != 0 ? 1 : 0;
+        for (int guard = 0; live < kLiveObjects && guard < 200; ++guard) {
+            const MixEntry& m = kMix[mixCursor++ % std::size(kMix)];
+            int owner = 0;
+            double x = s.player->x, y = s.player->y;
+            if (m.enemyOwned) {
+                const int slot = kFirstEnemySlot + mixCursor % kEnemies;
+                if (CharState* c = s.characters[slot]) {
+                    owner = slot;
+                    x = c->x;
+                    y = c->y;
+                }
+            }
+            const double a = mixCursor * 0.37;
+            if (SpawnMg(&s, m.type, owner, 1.0, x, y, 0.5, x + 3 * std::cos(a), y + 3 * std::sin(a), 0.5) > 0) ++live;
+        }
+        Player& h = *s.player;
+        h.hp = h.maxHp;
+        if (h.state < 0 || h.state >= 500) h.state = 1;
+        for (int slot = kFirstEnemySlot; slot < kFirstEnemySlot + kEnemies; ++slot) {
+            if (CharState* c = s.characters[slot]) c->hp = c->maxHp;
+        }
+        // Z held in turns: the attack goes on.
+        GameInput.ButtonsPrevious = GameInput.ButtonsNow;
+        GameInput.ButtonsNow = (PlayFrame % 6 < 3 ? BTN_Z : 0) | BTN_RIGHT;
+    }
+    void Draw() {
+        DungeonSession* s = session.get();
+        if (FieldFadeLevel == 255) ClearDrawTarget();
+        DrawField(s, false);
+        DrawEventOverlay();
+        DrawHudThenCampMenu();
+        DrawEventLayer();
+        AdvanceFloorBuild();
+    }
+};
+
+void BM_TimedemoPlay(benchmark::State& state) {
+    state.SetLabel("goal 2 ms median");
+    Demo demo;
+    if (!demo.Open()) {
+        state.SkipWithError("the kit or the generated pictures are missing (scripts/make-assets.sh)");
+        return;
+    }
+    std::vector<double> updates, draws, frames;
+    for (auto _ : state) {
+        state.PauseTiming();
+        demo.Refill();
+        state.ResumeTiming();
+        const double t0 = NowMs();
+        PlayUpdate();
+        const double t1 = NowMs();
+        demo.Draw();
+        const double t2 = NowMs();
+        updates.push_back(t1 - t0);
+        draws.push_back(t2 - t1);
+        frames.push_back(t2 - t0);
+        state.PauseTiming();
+        ClearTextEffects(demo.session.get());
+        FrameTiming.LastFrameStamp = GetTickMicros(0);
+        state.ResumeTiming();
+    }
+    state.counters["update_ms_median"] = Percentile(updates, 0.5);
+    state.counters["draw_ms_median"] = Percentile(draws, 0.5);
+    state.counters["frame_ms_median"] = Percentile(frames, 0.5);
+    state.counters["frame_ms_p99"] = Percentile(frames, 0.99);
+    int live = 0;
+    for (int i = 1; i < kMgCount; ++i) live += demo.session->mgs[i].type != 0 ? 1 : 0;
+    state.counters["objects"] = live;
+    demo.Close();
+}
+BENCHMARK(BM_TimedemoPlay)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The background build after a drawn frame, on the real clock: the sample
+// dungeon's second floor built up to phase 80 again and again; the longest
+// call and how far past the frame's budget it ran.
+void BM_TimedemoAfterDraw(benchmark::State& state) {
+    state.SetLabel("budget 8000 us + remainder");
+    Demo demo;
+    if (!demo.Open()) {
+        state.SkipWithError("the kit or the generated pictures are missing (scripts/make-assets.sh)");
+        return;
+    }
+    DungeonSession& s = *demo.session;
+    double longest = 0, worstOver = 0;
+    int calls = 0;
+    for (auto _ : state) {
+        if (s.map.phase >= kBuildLivePhase) {
+            state.PauseTiming();
+            s.map.LoadFloorData(2);
+            state.ResumeTiming();
+        }
+        FrameTiming.LastFrameStamp = GetTickMicros(0);
+        const double t0 = NowMs();
+        AdvanceFloorBuild();
+        const double ms = NowMs() - t0;
+        longest = std::max(longest, ms);
+        worstOver = std::max(worstOver, ms * 1000 - kBackgroundBuildMicros - FrameTiming.WaitRemainder);
+        ++calls;
+    }
+    state.counters["longest_call_us"] = longest * 1000;
+    state.counters["past_budget_us"] = worstOver;
+    state.counters["calls"] = calls;
+    demo.Close();
+}
+BENCHMARK(BM_TimedemoAfterDraw)->Unit(benchmark::kMillisecond)->Iterations(200);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,118 @@
+// A monkey on the keys: dives of the sample dungeons 1 and 2 under random
+// input (every virtual button, held for random lengths), a new dive starting
+// whenever one ends. Each frame the heroine is in slot 0 inside the floor,
+// every own-object entry names an object 1-127 and every listed character
+// is in the list of its own cell; no frame takes 5 s. POMURA_MONKEY_FRAMES
+// sets the number of frames (5,000 by default; 100,000 for the long run).
+#include "dive_fixture.h"
+
+#include <time.h>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+using namespace testing_dive;
+
+namespace {
+// Real seconds (the virtual clock does not move by itself).
+double RealSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+constexpr int kKeys[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_Z, KEY_X,
+                         KEY_C,  KEY_A,    KEY_LSHIFT, KEY_S,   KEY_ESCAPE, KEY_Q};
+constexpr int kKeyCount = static_cast<int>(std::size(kKeys));
+
+int MonkeyFrames() {
+    const char* v = std::getenv("POMURA_MONKEY_FRAMES");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 5000;
+}
+
+// Each key is up or held down for a random number of frames.
+class Monkey {
+public:
+    explicit Monkey(uint32_t seed) : rng_(seed) {}
+    void Step() {
+        for (int k = 0; k < kKeyCount; ++k) {
+            if (--left_[k] > 0) continue;
+            // Held keys are rarer for Esc and Q, which stop the play.
+            const int chance = (kKeys[k] == KEY_ESCAPE || kKeys[k] == KEY_Q) ? 40 : 4;
+            down_[k] = rng_() % chance == 0;
+            left_[k] = 1 + static_cast<int>(rng_() % (down_[k] ? 40 : 90));
+            kit::testing::SetKey(kKeys[k], down_[k]);
+        }
+    }
+
+private:
+    std::mt19937 rng_;
+    bool down_[kKeyCount] = {};
+    int left_[kKeyCount] = {};
+};
+
+// The frame's invariants; "" when they hold.
+std::string CheckInvariants(DungeonSession& s) {
+    std::ostringstream out;
+    if (s.characters[0] != s.player) out << "heroine not in slot 0; ";
+    if (GameArea >= 0 && GameFloor > 0 && DungeonFrameCounter > 0 && s.player) {
+        const Player& h = *s.player;
+        if (!(h.x >= 0 && h.y >= 0 && h.x < s.width && h.y < s.height))
+            out << "heroine at (" << h.x << ", " << h.y << ") outside " << s.width << "x" << s.height << "; ";
+    }
+    for (int i = 0; i < kSessionCharacterCount; ++i) {
+        CharState* c = s.characters[i];
+        if (!c) continue;
+        for (int k = 0; k < c->ListedMgCount(); ++k) {
+            if (c->ownMgs[k] < 1 || c->ownMgs[k] > 127) out << "slot " << i << " owns object " << int(c->ownMgs[k]) << "; ";
+        }
+        if (!c->listed) continue;
+        const int column = static_cast<int>(std::floor(c->x));
+        const int halfRow = static_cast<int>(std::floor(2.0 * c->y));
+        CharState** list = s.CellList(column, halfRow);
+        bool found = false;
+        for (int k = 0; list && k < kCellListCapacity; ++k) found = found || list[k] == c;
+        if (!found) out << "slot " << i << " not in the list of its cell (" << column << ", " << halfRow << "); ";
+    }
+    return out.str();
+}
+
+class DiveMonkeyTest : public DiveTest {};
+}  // namespace
+
+TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfBothSampleDungeons) {
+    UseSampleData();
+    const uint32_t seed = 20261215;
+    const int frames = MonkeyFrames();
+    SCOPED_TRACE("monkey seed " + std::to_string(seed) + ", frames " + std::to_string(frames));
+    const DiveSetup first{};
+    DiveSetup second;
+    second.area = 2;
+    second.depth = 2;
+    second.name = "The Moss Caves";
+    StartStage(first);
+    stage_->diveAgain = true;
+    stage_->onDiveEnd = [&](DiveStage& st) { st.setup = st.divesEnded % 2 ? second : first; };
+    Monkey monkey(seed);
+    std::string failure;
+    double longest = 0;
+    int failedAt = -1;
+    for (int f = 0; f < frames && failure.empty(); ++f) {
+        monkey.Step();
+        const double t0 = RealSeconds();
+        if (!Frame()) {
+            // Only Q's quit or a failed update ends the stage; start it again.
+            ASSERT_FALSE(stage_->updateFailed) << "frame " << f;
+            SceneSelect = 1;
+        }
+        longest = std::max(longest, RealSeconds() - t0);
+        if (CurrentSession) failure = CheckInvariants(*CurrentSession);
+        if (!failure.empty()) failedAt = f;
+    }
+    kit::testing::ReleaseAllKeys();
+    EXPECT_EQ(failure, "") << "at frame " << failedAt;
+    EXPECT_LT(longest, 5.0);
+    std::printf("monkey: %d frames, %d dives ended, longest frame %.3f s\n", frames, stage_->divesEnded, longest);
+}
