@@ -34,6 +34,7 @@ seed store_file_fuzz "$data"/itemstore/*.ddb "$fixtures"/town/town*.ddb.utf8
 mkdir -p "$seeds/config_file_fuzz"
 cp "$fixtures"/town/*.cfg "$seeds/config_file_fuzz/" 2>/dev/null || true
 seed save_slot_fuzz "$fixtures"/save/new.sdd "$fixtures"/save/full.sdd "$fixtures"/save/v17.sdd
+seed wmap_fuzz "$data"/wmap/*.wmap "$fixtures"/wmap/*.utf8
 seed title_slots_fuzz "$fixtures"/save/new.sdd "$data"/wmap/0001.dgn "$data"/wmap/0002.dgn
 seed general_save_fuzz "$fixtures"/save/general.sdd
 seed bgm_list_fuzz "$data/bgm.ddb" "$fixtures/core/bgm.ddb.utf8"

@@ -182,7 +182,7 @@ int16_t CmdBarAdd(EventSystem&, ScriptReader&) {
             if (talk.id != -1 && talk.id != id) continue;
             if (talk.id == -1) ++map->barTalkCount;
             talk.id = id;
-            talk.seen = 0;
+            talk.heard = 0;
             break;
         }
     }
@@ -191,7 +191,7 @@ int16_t CmdBarAdd(EventSystem&, ScriptReader&) {
 
 int16_t CmdWMapScroll(EventSystem&, ScriptReader&) {
     if (CurrentWMap == nullptr) return 0;
-    CurrentWMap->eventScrollX = EvalInt(Token(1));
-    CurrentWMap->eventScrollY = EvalInt(Token(2));
+    CurrentWMap->scrollX = EvalInt(Token(1));
+    CurrentWMap->scrollY = EvalInt(Token(2));
     return 0;
 }

@@ -120,8 +120,8 @@ Step EndChain(EventSystem& es) {
         SetButton20HoldTo60();
     }
     if (CurrentWMap) {
-        CurrentWMap->eventScrollX = 0;
-        CurrentWMap->eventScrollY = 0;
+        CurrentWMap->scrollX = 0;
+        CurrentWMap->scrollY = 0;
     }
     return Step::FrameDone;
 }

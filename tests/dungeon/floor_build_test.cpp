@@ -20,7 +20,7 @@ struct SampleFloor {
 constexpr SampleFloor kSampleFloors[] = {
     {1, 1, 3, 40, 36, "The Quiet Cellar"}, {1, 2, 3, 52, 44, "The Quiet Cellar"},
     {1, 3, 3, 50, 46, "The Quiet Cellar"}, {2, 1, 2, 44, 44, "The Moss Caves"},
-    {2, 2, 2, 40, 40, "The Moss Caves"},
+    {2, 2, 2, 40, 40, "The Moss Caves"}, {20, 1, 1, 36, 32, "The Trial Cave"},
 };
 
 bool IsSpecialTarget(int c) { return (c >= 50 && c <= 89) || (c >= 120 && c <= 299); }

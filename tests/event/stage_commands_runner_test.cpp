@@ -118,23 +118,25 @@ TEST_F(StageCommandsRunnerTest, FloorCodeInTheDungeonRestartsTheFloorClock) {
 
 TEST_F(StageCommandsRunnerTest, BarTalkAndScrollNeedTheWorldMap) {
     EXPECT_EQ(Line("BAR_ADD 3 3"), 0);
-    WMap map;
-    CurrentWMap = &map;
+    auto owned = std::make_unique<WMap>();
+    WMap& map = *owned;
+    EXPECT_EQ(CurrentWMap, &map);
     Line("BAR_ADD 3 3 5");
     EXPECT_EQ(map.barTalkCount, 2);
     EXPECT_EQ(map.barTalks[0].id, 3);
     EXPECT_EQ(map.barTalks[1].id, 5);
-    map.barTalks[0].seen = 1;
+    map.barTalks[0].heard = 1;
     Line("BAR_ADD 3");
     EXPECT_EQ(map.barTalkCount, 2);
-    EXPECT_EQ(map.barTalks[0].seen, 0);
+    EXPECT_EQ(map.barTalks[0].heard, 0);
     for (BarTalk& t : map.barTalks) t.id = t.id == -1 ? 1000 : t.id;
     Line("BAR_ADD 77");  // full of other ids: dropped
     EXPECT_EQ(map.barTalkCount, 2);
     Line("WMAP_SCROLL 10*2 -4");
-    EXPECT_EQ(map.eventScrollX, 20);
-    EXPECT_EQ(map.eventScrollY, -4);
-    CurrentWMap = nullptr;
+    EXPECT_EQ(map.scrollX, 20);
+    EXPECT_EQ(map.scrollY, -4);
+    owned.reset();
+    EXPECT_EQ(CurrentWMap, nullptr);
 }
 
 }  // namespace
