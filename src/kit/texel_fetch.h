@@ -11,4 +11,10 @@ namespace kit {
 // machine lacks AVX2 or the offsets do not fit 32 bits.
 int GatherTexelsWide(const uint32_t* pixels, int64_t pitch, int64_t u, int64_t v, int64_t su, int64_t sv, int n,
                      uint32_t* out);
+
+// out[i] := row[(u + su·i) >> 16] for i in [0, n), every column inside
+// [0, w), sixteen at a time from the row's own texels where the machine has
+// AVX-512. Returns n, or 0 with nothing written where the machine lacks it,
+// a step reaches two texels or more, or a column lies outside the row.
+int FetchRowTexelsWide(const uint32_t* row, int w, int64_t u, int64_t su, int n, uint32_t* out);
 }  // namespace kit

@@ -48,7 +48,9 @@ void FetchNearest(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int
     for (int i = 0; i < lo; ++i)
         out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
     int64_t pu = fu + su * lo, pv = fv + sv * lo;
-    if (const int wide = GatherTexelsWide(pixels, pitch, pu, pv, su, sv, hi - lo, out + lo); wide > 0) {
+    if (sv == 0 && hi > lo && FetchRowTexelsWide(pixels + (pv >> 16) * pitch, src.w, pu, su, hi - lo, out + lo) > 0) {
+        lo = hi;
+    } else if (const int wide = GatherTexelsWide(pixels, pitch, pu, pv, su, sv, hi - lo, out + lo); wide > 0) {
         lo += wide;
         pu += su * wide;
         pv += sv * wide;
