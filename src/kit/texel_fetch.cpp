@@ -68,7 +68,8 @@ __attribute__((target("avx512f"))) int RowAvx512(const uint32_t* row, int w, int
         const __m512i b =
             _mm512_maskz_loadu_epi32(high, reinterpret_cast<const void*>(address + (uintptr_t(base) + 16) * 4));
         // Lanes past the row's end wrap to any column: they are not stored.
-        const __m512i column = _mm512_srli_epi32(_mm512_add_epi32(_mm512_set1_epi32(first), laneU), 16);
+        // (The zero-masked shift: GCC 12 warns of the unmasked one's undefined fill.)
+        const __m512i column = _mm512_maskz_srli_epi32(0xFFFF, _mm512_add_epi32(_mm512_set1_epi32(first), laneU), 16);
         const __m512i at = _mm512_sub_epi32(column, _mm512_set1_epi32(base));
         _mm512_mask_storeu_epi32(out + i, static_cast<__mmask16>((1u << k) - 1), _mm512_permutex2var_epi32(a, at, b));
     }
