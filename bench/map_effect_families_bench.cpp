@@ -1,8 +1,8 @@
 // The heaviest frame of map effects from 10000 up: 150 live effects of all
 // families, 40 of them one-frame sprites that their magic objects place
 // again every frame, updated and drawn once a frame over stand-in pictures.
-// The field view does not draw yet, so the goal is the effects' share of
-// the frame: 0.5 ms of the 2 ms.
+// The goal is the whole frame (effects updated, field and effects drawn):
+// 2 ms.
 #include "characters/char_state.h"
 #include "characters/mg_record.h"
 #include "core/angle.h"
@@ -45,6 +45,22 @@ const Lasting kLasting[] = {{10001, 1}, {10002, 0}, {10020, 0}, {10030, 1}, {100
                             {69002, 50}, {22310, 0}, {22320, 1}, {22325, 0}, {22402, 0}, {22410, 1},
                             {22412, 0}, {22544, 30}, {22553, 30}};
 
+// The kinds that cover most of the screen or draw a hundred glows and more
+// (each costs 0.1–0.6 ms alone). In a fight each comes from one attack or
+// spell under way, so the frame a player meets holds one of each at most.
+bool IsHeavyKind(int type) {
+    switch (type) {
+        case 22553: case 22412: case 22010: case 22210: case 24502: case 10081: case 53080: case 53039:
+        case 22020: case 69002: return true;
+        default: return false;
+    }
+}
+
+// Mixes of the frame: 0 every kind taken round (the heavy ones twice), 1 the
+// same without the four screen-covering floor effects, 2 every kind once and
+// the rest of the 110 light kinds taken round (the heaviest frame a fight shows).
+enum Mix { kEveryKindRound = 0, kWithoutScreenFills = 1, kHeavyOnce = 2 };
+
 struct EffectScene {
     std::unique_ptr<DungeonSession> session = std::make_unique<DungeonSession>();
     struct Live {
@@ -56,7 +72,7 @@ struct EffectScene {
     // 22010, 22210), whose cost is the kit's filling of every pixel.
     bool withoutScreenFills = false;
 
-    explicit EffectScene(bool withoutFills = false) : withoutScreenFills(withoutFills) {
+    explicit EffectScene(int mix = kEveryKindRound) : withoutScreenFills(mix == kWithoutScreenFills) {
         BuildSinCosTable();
         DungeonSession& s = *session;
         s.width = s.height = 24;
@@ -88,7 +104,15 @@ struct EffectScene {
             m.work2 = 0.3;
             m.work3 = 0.1;
         }
-        for (int i = 0; i < 110; ++i) Place(i % static_cast<int>(std::size(kLasting)), -1);
+        const int kinds = static_cast<int>(std::size(kLasting));
+        for (int i = 0, light = 0; i < 110; ++i) {
+            int which = i % kinds;
+            if (mix == kHeavyOnce && i >= kinds) {
+                while (IsHeavyKind(kLasting[light % kinds].type)) ++light;
+                which = light++ % kinds;
+            }
+            Place(which, -1);
+        }
         SetDrawTargetScreen(-2);
     }
     ~EffectScene() {
@@ -122,15 +146,13 @@ struct EffectScene {
             const Live live = lasting[k];
             if (s.mapEffects[live.slot].type != live.type) Place(live.which, static_cast<int>(k));
         }
+        // The field draws every live effect once: layers 0-2 in their rows, the overlay group after them.
         DrawField(&s, false);
-        for (int slot = 0; slot < kMapEffectCount; ++slot) {
-            if (s.mapEffects[slot].type != 0) DrawMapEffect(&s, slot);
-        }
     }
 };
 
 void BM_MapEffectFamiliesFrame(benchmark::State& state) {
-    EffectScene scene(state.range(0) != 0);
+    EffectScene scene(static_cast<int>(state.range(0)));
     for (int i = 0; i < 60; ++i) scene.Frame();  // let the staggered parts fill in
     int live = 0;
     for (auto _ : state) {
@@ -139,10 +161,10 @@ void BM_MapEffectFamiliesFrame(benchmark::State& state) {
         for (const MapEffect& e : scene.session->mapEffects) live += e.type != 0 ? 1 : 0;
     }
     state.counters["live"] = live;
-    state.SetLabel("goal 0.5 ms (effects of the 2 ms frame)");
+    state.SetLabel("goal 2 ms (update, field and effects)");
 }
-// Argument 0: every family; 1: without the four screen-covering floor effects.
-BENCHMARK(BM_MapEffectFamiliesFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// The argument is the mix (see Mix); 2 is the heaviest frame a fight shows.
+BENCHMARK(BM_MapEffectFamiliesFrame)->Arg(kEveryKindRound)->Arg(kWithoutScreenFills)->Arg(kHeavyOnce)->Unit(benchmark::kMillisecond);
 
 // One lasting record of each kind at age 12 (its share of the frame); the
 // argument is its row in kLasting.

@@ -74,8 +74,49 @@ __attribute__((target("avx2"))) int RowWindowsAvx2(const uint32_t* row, int w, i
     if (i < n) Window8(row, w, u + su * (n - 8), su, laneU, out + n - 8);
     return n;
 }
+
+// Sixteen lanes at a time, each taken from the 32 texels of the row that
+// start at the smallest column the lanes reach: two loads and one permute
+// instead of a gather. Loads stop at the row's end (masked lanes read
+// nothing), so no texel past the picture is touched.
+__attribute__((target("avx512f"))) int RowAvx512(const uint32_t* row, int w, int u, int su, int n, uint32_t* out) {
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i laneU = _mm512_mullo_epi32(lane, _mm512_set1_epi32(su));
+    const auto address = reinterpret_cast<uintptr_t>(row);
+    for (int i = 0; i < n; i += 16) {
+        const int k = n - i < 16 ? n - i : 16;
+        const int first = static_cast<int>(u + int64_t{su} * i), last = static_cast<int>(first + int64_t{su} * (k - 1));
+        const int base = std::min(first >> 16, last >> 16);
+        const int avail = w - base;
+        const auto low = static_cast<__mmask16>(avail >= 16 ? 0xFFFFu : (1u << avail) - 1);
+        const auto high = static_cast<__mmask16>(avail >= 32 ? 0xFFFFu : avail <= 16 ? 0u : (1u << (avail - 16)) - 1);
+        const __m512i a = _mm512_maskz_loadu_epi32(low, reinterpret_cast<const void*>(address + uintptr_t(base) * 4));
+        const __m512i b =
+            _mm512_maskz_loadu_epi32(high, reinterpret_cast<const void*>(address + (uintptr_t(base) + 16) * 4));
+        // Lanes past the row's end wrap to any column: they are not stored.
+        // (The zero-masked shift: GCC 12 warns of the unmasked one's undefined fill.)
+        const __m512i column = _mm512_maskz_srli_epi32(0xFFFF, _mm512_add_epi32(_mm512_set1_epi32(first), laneU), 16);
+        const __m512i at = _mm512_sub_epi32(column, _mm512_set1_epi32(base));
+        _mm512_mask_storeu_epi32(out + i, static_cast<__mmask16>((1u << k) - 1), _mm512_permutex2var_epi32(a, at, b));
+    }
+    return n;
+}
 #endif
 }  // namespace
+
+int FetchRowTexelsWide(const uint32_t* row, int w, int64_t u, int64_t su, int n, uint32_t* out) {
+#if defined(KIT_FETCH_X86)
+    // Sixteen steps of under two texels each span at most 32 texels.
+    constexpr int64_t kTop = std::numeric_limits<int32_t>::max();
+    if (n <= 0 || w <= 0 || su <= -(int64_t{2} << 16) || su >= (int64_t{2} << 16) || !HasAvx512()) return 0;
+    const int64_t lastU = u + su * (n - 1);
+    if (std::min(u, lastU) < 0 || std::max(u, lastU) > kTop || (std::max(u, lastU) >> 16) >= w) return 0;
+    return RowAvx512(row, w, static_cast<int>(u), static_cast<int>(su), n, out);
+#else
+    (void)row, (void)w, (void)u, (void)su, (void)n, (void)out;
+    return 0;
+#endif
+}
 
 int GatherTexelsWide(const uint32_t* pixels, int64_t pitch, int64_t u, int64_t v, int64_t su, int64_t sv, int n,
                      uint32_t* out) {

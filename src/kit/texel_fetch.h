@@ -18,4 +18,10 @@ int GatherTexelsWide(const uint32_t* pixels, int64_t pitch, int64_t u, int64_t v
 // way. Returns n, or 0 with nothing written where n < 8, w < 16 or above
 // 16384, a step is longer, a point lies outside or the machine lacks AVX2.
 int FetchRowWide(const uint32_t* row, int64_t w, int64_t u, int64_t su, int n, uint32_t* out);
+
+// out[i] := row[(u + su·i) >> 16] for i in [0, n), every column inside
+// [0, w), sixteen at a time from the row's own texels where the machine has
+// AVX-512. Returns n, or 0 with nothing written where the machine lacks it,
+// a step reaches two texels or more, or a column lies outside the row.
+int FetchRowTexelsWide(const uint32_t* row, int w, int64_t u, int64_t su, int n, uint32_t* out);
 }  // namespace kit

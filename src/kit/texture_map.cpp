@@ -49,8 +49,11 @@ void FetchNearest(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int
         out[i] = pixels[Hold((fv + sv * i) >> 16, maxV) * pitch + Hold((fu + su * i) >> 16, maxU)];
     int64_t pu = fu + su * lo, pv = fv + sv * lo;
     // A row that stays on one texel row (upright pictures, only scaled) reads
-    // that row through windows: cheaper than gathering, the same texels.
-    if (const int wide = sv == 0 ? 0 : GatherTexelsWide(pixels, pitch, pu, pv, su, sv, hi - lo, out + lo); wide > 0) {
+    // that row directly: sixteen at a time where the machine has AVX-512,
+    // else through the eight-texel windows below; the same texels as a gather.
+    if (sv == 0 && hi > lo && FetchRowTexelsWide(pixels + (pv >> 16) * pitch, src.w, pu, su, hi - lo, out + lo) > 0) {
+        lo = hi;
+    } else if (const int wide = sv == 0 ? 0 : GatherTexelsWide(pixels, pitch, pu, pv, su, sv, hi - lo, out + lo); wide > 0) {
         lo += wide;
         pu += su * wide;
         pv += sv * wide;

@@ -45,6 +45,51 @@ TEST(TexelFetch, WideFetchMatchesThePlainWalkAtEveryLength) {
     }
 }
 
+// Rows of one picture row (a scaled or mirrored sprite's rows): steps from
+// a fiftieth of a texel to just under two, both ways, every length up to 41,
+// starting at either end of rows narrower and wider than the 32 texels one
+// step reads.
+TEST(TexelFetch, RowFetchMatchesThePlainWalkAtEveryLength) {
+    const int widths[] = {1, 5, 16, 17, 31, 33, 64, 100};
+    const int64_t steps[] = {1311, 30000, 65535, 65536, 65537, 100000, 131071};
+    for (const int w : widths) {
+        std::vector<uint32_t> row(static_cast<size_t>(w));
+        for (int i = 0; i < w; ++i) row[static_cast<size_t>(i)] = static_cast<uint32_t>((i + 1) * 2654435761u);
+        for (int n = 0; n <= 41; ++n) {
+            for (const int64_t step : steps) {
+                for (const int sign : {1, -1}) {
+                    const int64_t su = sign * step;
+                    const int64_t reach = n > 1 ? su * (n - 1) : 0;
+                    // Walks that start at the row's left end (forwards) or right end (backwards).
+                    const int64_t u = sign > 0 ? 777 : (int64_t{w} << 16) - 1 - 777 % (int64_t{w} << 16);
+                    const int64_t last = u + reach;
+                    std::vector<uint32_t> out(static_cast<size_t>(n), 0xDEADBEEFu), expected;
+                    const bool inside = u >= 0 && last >= 0 && (u >> 16) < w && (last >> 16) < w;
+                    const int done = kit::FetchRowTexelsWide(row.data(), w, u, su, n, out.data());
+                    if (!inside || n == 0 || !kit::HasAvx512()) {
+                        EXPECT_EQ(done, 0) << w << " " << n << " " << su;
+                        continue;
+                    }
+                    for (int i = 0; i < n; ++i) expected.push_back(row[static_cast<size_t>((u + su * i) >> 16)]);
+                    EXPECT_EQ(done, n);
+                    EXPECT_TRUE(out == expected) << n << " texels of a row of " << w << ", step " << su;
+                }
+            }
+        }
+    }
+}
+
+// Steps of two texels or more, and columns outside the row, are left to the plain walk.
+TEST(TexelFetch, RowFetchRefusesLongStepsAndColumnsOutside) {
+    const std::vector<uint32_t> row(64, 5u);
+    uint32_t out[16] = {};
+    EXPECT_EQ(kit::FetchRowTexelsWide(row.data(), 64, 0, 2 << 16, 16, out), 0);
+    EXPECT_EQ(kit::FetchRowTexelsWide(row.data(), 64, 63 << 16, -(2 << 16), 16, out), 0);
+    EXPECT_EQ(kit::FetchRowTexelsWide(row.data(), 64, -1, 1 << 16, 16, out), 0);
+    EXPECT_EQ(kit::FetchRowTexelsWide(row.data(), 64, 60 << 16, 1 << 16, 16, out), 0);
+    EXPECT_EQ(kit::FetchRowTexelsWide(row.data(), 64, int64_t{1} << 40, 0, 16, out), 0);
+}
+
 // Offsets past 32 bits are left to the plain walk.
 TEST(TexelFetch, OffsetsBeyondThirtyTwoBitsAreRefused) {
     uint32_t out[8] = {};
