@@ -105,11 +105,16 @@ TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfBothSampleDungeons) {
     stage_->diveAgain = true;
     stage_->onDiveEnd = [&](DiveStage& st) { st.setup = st.divesEnded % 2 ? second : first; };
     Monkey monkey(seed);
+    // The keys change at every message pump, so frames run inside an update
+    // (the gear screen the bubble opens) get random input too and end.
+    kit::testing::SetMessagePumpHook([&monkey](int) { monkey.Step(); });
+    struct Unhook {
+        ~Unhook() { kit::testing::SetMessagePumpHook(nullptr); }
+    } unhook;
     std::string failure;
     double longest = 0;
     int failedAt = -1;
     for (int f = 0; f < frames && failure.empty(); ++f) {
-        monkey.Step();
         // Random keys seldom end a dive: every 1200 frames the dive ends with
         // a result, so that new dives start on both dungeons.
         if (f % 1200 == 1199 && CurrentSession && CurrentSession->player) CurrentSession->player->state = -10000;
