@@ -16,6 +16,10 @@ extern "C" {
 namespace kit::detail {
 namespace {
 constexpr int kIoBufferSize = 32768;
+// The largest single block the decoders may take. A movie of the sizes the
+// game plays needs a few megabytes at most; a container that declares a
+// gigabyte-long box would otherwise be given it.
+constexpr size_t kMaxMovieBlock = size_t{64} << 20;
 
 struct Memory {
     std::vector<uint8_t> bytes;
@@ -202,6 +206,7 @@ private:
 
 std::unique_ptr<MovieDecoder> OpenFfmpegMovie(std::vector<uint8_t> bytes, MovieSoundSink sink) {
     av_log_set_level(AV_LOG_ERROR);
+    av_max_alloc(kMaxMovieBlock);
     auto movie = std::make_unique<FfmpegMovie>(std::move(bytes), std::move(sink));
     if (!movie->Open()) return nullptr;
     return movie;
