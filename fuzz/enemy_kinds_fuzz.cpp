@@ -1,5 +1,6 @@
 // Fuzzes the ground kinds with hostile enemy files: the first byte picks
-// one of the kinds' IDs, the rest is that ID's enemy file. One enemy of it
+// one of the kinds' IDs, the rest is that ID's enemy file (for the Gaia's
+// family the head's, bodies' and blocks' files apart by zero bytes). One enemy of it
 // is spawned beside the heroine on a small open floor with a few walls and
 // is stepped and drawn for 300 frames, the heroine kept alive.
 #include "characters/enemy.h"
@@ -21,10 +22,11 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int kIds[] = {100, 101, 102, 120, 125, 160, 161, 162, 180, 199, 200, 201, 205,
-                        220, 221, 222, 223, 320, 321, 360};
+                        220, 221, 222, 223, 320, 321, 360, 7000, 7040, 7080};
 
 DungeonSession* Session = nullptr;
 
@@ -64,7 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int id = kIds[data[0] % std::size(kIds)];
     char name[16];
     std::snprintf(name, sizeof name, "%05d.enm", id);
-    fuzzing::ServeNamedFiles({{name, std::string(reinterpret_cast<const char*>(data) + 1, size - 1)}});
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (id >= 7000 && id < 7120) {
+        // The Gaia's family: the head's, the bodies' and the blocks' files,
+        // split at zero bytes (a missing one repeats the first).
+        std::vector<std::string> files(1);
+        for (char c : text) {
+            if (c == '\0' && files.size() < 3) files.emplace_back();
+            else files.back() += c;
+        }
+        fuzzing::ServeNamedFiles({{"07000.enm", files[0]},
+                                  {"07040.enm", files.size() > 1 ? files[1] : files[0]},
+                                  {"07080.enm", files.size() > 2 ? files[2] : files[0]}});
+    } else {
+        fuzzing::ServeNamedFiles({{name, text}});
+    }
     Macros = MacroTable{};
     SetFixedRandomSeed(1);
     SeedRandomFrom(1);

@@ -76,6 +76,7 @@ for id in 00100 00101 00102 00120 00120 00160 00161 00162 00180 00180 00200 0020
   fi
   k=$((k + 1))
 done
+{ printf '\024'; cat "$data/enemydb/07000.enm"; printf '\0'; cat "$data/enemydb/07040.enm"; printf '\0'; cat "$data/enemydb/07080.enm"; } >"$seeds/enemy_kinds_fuzz/kind_20_gaia"
 mkdir -p "$seeds/floor_build_fuzz"
 for floor in "$data"/map/*.mapdata "$fixtures"/dungeon/*.mapdata; do
   [ -f "$floor" ] || continue

@@ -184,6 +184,23 @@ extern int BaketsuImages[113];
 extern int AlraImages[59];
 extern int GaiaImages[36];
 
+// The Gaia family's pictures of one variant (enemy ID mod 40), -1 while not
+// loaded; the needle of the first variant loaded is GaiaImages[35].
+struct GaiaImageSet {
+    int headDir[4];
+    int headS[4][2];
+    int headOtkb[2];
+    int chest[4];
+    int ball;
+    int wing0[8];  // wing sheet 0 cut in eight
+    int wing1[8];  // wing sheet 1 cut in eight
+};
+constexpr int kGaiaVariantCount = 40;
+extern GaiaImageSet GaiaImageTable[kGaiaVariantCount];
+extern int& GaiaNeedleGraph;
+// Empties every variant's row and the needle.
+void ReleaseGaiaImages();
+
 // Filled by the library's book reader: two base images and 16 page strips.
 constexpr int kBookImageCount = 18;
 extern int BookImages[kBookImageCount];

@@ -57,6 +57,9 @@ int KaiImages[25];
 int BaketsuImages[113];
 int AlraImages[59];
 int GaiaImages[36];
+GaiaImageSet GaiaImageTable[kGaiaVariantCount];
+int& GaiaNeedleGraph = GaiaImages[35];
+static_assert(sizeof(GaiaImageSet) == 35 * sizeof(int));
 
 namespace {
 // A run of handles of one table, however many dimensions it has.
@@ -93,6 +96,7 @@ struct StartEmpty {
     StartEmpty() {
         for (auto t : FloorTables) std::fill(t.begin(), t.end(), -1);
         for (auto t : EnemyTables) std::fill(t.begin(), t.end(), -1);
+        std::ranges::fill(Handles(GaiaImageTable), -1);
     }
 } startEmpty;
 }  // namespace
@@ -107,8 +111,14 @@ void ReleaseFloorGraphics() {
     ReleaseTransitionMasks();
 }
 
+void ReleaseGaiaImages() {
+    DeleteAll(Handles(GaiaImageTable));
+    DeleteGraphEntry(GaiaNeedleGraph);
+}
+
 void ReleaseEnemyImages() {
     for (auto t : EnemyTables) DeleteAll(t);
+    ReleaseGaiaImages();
 }
 
 void ReleaseAllResources() {

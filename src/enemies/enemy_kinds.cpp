@@ -6,6 +6,7 @@
 #include "enemies/bat.h"
 #include "enemies/block.h"
 #include "enemies/force.h"
+#include "enemies/gaia.h"
 #include "enemies/kamen.h"
 #include "enemies/lily.h"
 #include "enemies/mash.h"
@@ -44,9 +45,9 @@ constexpr KindRange kKinds[] = {
     {6040, 6079, nullptr}, // BkCannon
     {6080, 6119, nullptr}, // Alra
     {6120, 6159, nullptr}, // AlraRoot
-    {7000, 7039, nullptr}, // Gaia
-    {7040, 7079, nullptr}, // GaiaBody
-    {7080, 7119, nullptr}, // GaiaBlock
+    {7000, 7039, MakeGaiaDb}, // Gaia
+    {7040, 7079, MakeGaiaBodyDb}, // GaiaBody
+    {7080, 7119, MakeGaiaBlockDb}, // GaiaBlock
 };
 static_assert(std::size(kKinds) == 23);
 }  // namespace
