@@ -85,3 +85,4 @@ void BM_GaiaChainFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GaiaChainFrame)->MinTime(2.0);
 }  // namespace
+BENCHMARK_MAIN();
