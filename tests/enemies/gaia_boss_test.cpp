@@ -171,6 +171,30 @@ TEST_F(GaiaTest, AMoveAcrossACellAsksForItsSortByHeight) {
     }
 }
 
+TEST_F(GaiaTest, TwoGaiasOnAFloorKeepTheirOwnChains) {
+    ENK_Gaia* a = SpawnGaia(7000, 20, 20);
+    ENK_Gaia* b = SpawnGaia(7013, 40, 40);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const int codes[] = {0x2000, 0x36000, 0x51000, 0x90000, 0};
+    for (int round = 0; round < 5; ++round) {
+        for (ENK_Gaia* g : {a, b}) {
+            g->state = 1;
+            g->actionCode = codes[(round + (g == b)) % 5];
+        }
+        Step(60);
+    }
+    for (ENK_Gaia* g : {a, b}) {
+        for (int k = 1; k <= 14; ++k) {
+            ENK_GaiaBody* body = Body(*g, k);
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->bodyHead, g);
+            EXPECT_EQ(body->head, g);
+            EXPECT_EQ(body->index, 15 - k);
+        }
+    }
+}
+
 EnemyDB* GaiaWithTestBlocks(int id, LOADDRAWER* progress) {
     if (id >= kGaiaBlockFirstId && id <= kGaiaBlockLastId) return TestEnemyFactory(id, progress);
     return CreateEnemyDb(id, progress);
