@@ -333,6 +333,9 @@ bool ENK_Alra::Behave(DungeonSession* session) {
     if (state > -240 && hp <= 0) {
         state = -240;
         actionTimer = 0;
+        // Rooted: the defeat's knockback does not carry it off.
+        knockSpeed = knockLift = 0.0;
+        z = 0.0;
     }
     if (state == -240 && Dying(session)) return true;
     Sway();
