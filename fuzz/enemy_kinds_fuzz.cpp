@@ -1,4 +1,4 @@
-// Fuzzes the ground kinds with hostile enemy files: the first byte picks
+// Fuzzes the enemy kinds with hostile enemy files: the first byte picks
 // one of the kinds' IDs, the rest is that ID's enemy file. One enemy of it
 // is spawned beside the heroine on a small open floor with a few walls and
 // is stepped and drawn for 300 frames, the heroine kept alive.
@@ -24,7 +24,7 @@
 
 namespace {
 constexpr int kIds[] = {100, 101, 102, 120, 125, 160, 161, 162, 180, 199, 200, 201, 205,
-                        220, 221, 222, 223, 320, 321, 360};
+                        220, 221, 222, 223, 320, 321, 360, 640, 6080, 6120};
 
 DungeonSession* Session = nullptr;
 
