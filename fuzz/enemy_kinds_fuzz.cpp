@@ -1,4 +1,4 @@
-// Fuzzes the ground kinds with hostile enemy files: the first byte picks
+// Fuzzes the enemy kinds with hostile enemy files: the first byte picks
 // one of the kinds' IDs, the rest is that ID's enemy file (for the Gaia's
 // family the head's, bodies' and blocks' files apart by zero bytes). One enemy of it
 // is spawned beside the heroine on a small open floor with a few walls and
@@ -26,7 +26,7 @@
 
 namespace {
 constexpr int kIds[] = {100, 101, 102, 120, 125, 160, 161, 162, 180, 199, 200, 201, 205,
-                        220, 221, 222, 223, 320, 321, 360, 7000, 7040, 7080};
+                        220, 221, 222, 223, 320, 321, 360, 640, 6080, 6120, 7000, 7040, 7080};
 
 DungeonSession* Session = nullptr;
 

@@ -3,10 +3,13 @@
 // kind's maker answers null for the IDs of its range that have no picture
 // row.
 #include "characters/enemy_db.h"
+#include "enemies/alra.h"
+#include "enemies/alra_root.h"
 #include "enemies/bat.h"
 #include "enemies/block.h"
 #include "enemies/force.h"
 #include "enemies/gaia.h"
+#include "enemies/kai.h"
 #include "enemies/kamen.h"
 #include "enemies/lily.h"
 #include "enemies/mash.h"
@@ -39,12 +42,12 @@ constexpr KindRange kKinds[] = {
     {520, 559, nullptr},   // Shark
     {560, 599, nullptr},   // Star
     {600, 639, nullptr},   // Uni
-    {640, 679, nullptr},   // Kai
+    {640, 679, MakeKaiDb},   // Kai
     {5000, 5099, nullptr}, // ghost
     {6000, 6039, nullptr}, // BAKETSU
     {6040, 6079, nullptr}, // BkCannon
-    {6080, 6119, nullptr}, // Alra
-    {6120, 6159, nullptr}, // AlraRoot
+    {6080, 6119, MakeAlraDb}, // Alra
+    {6120, 6159, MakeAlraRootDb}, // AlraRoot
     {7000, 7039, MakeGaiaDb}, // Gaia
     {7040, 7079, MakeGaiaBodyDb}, // GaiaBody
     {7080, 7119, MakeGaiaBlockDb}, // GaiaBlock

@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(KindTest, TheSampleFilesGiveTheirKindsUsableValues) {
     kit::SetGameFolder(GAMEDATA_DIR);
-    const int ids[] = {100, 101, 102, 120, 160, 161, 162, 180, 200, 201, 220, 221, 222, 223, 320, 321, 360};
+    const int ids[] = {100, 101, 102, 120, 160, 161, 162, 180, 200, 201, 220, 221, 222, 223, 320, 321, 360, 640, 6080, 6120};
     for (int id : ids) {
         std::unique_ptr<EnemyDB> db(CreateEnemyDb(id, nullptr));
         ASSERT_NE(db, nullptr) << id;

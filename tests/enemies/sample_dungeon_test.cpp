@@ -2,7 +2,9 @@
 // enemy ID the sample floors name has its file, and its three floors build
 // with a fixed seed and hold the kinds they name.
 #include "dungeon/floor_build_fixture.h"
+#include "enemies/alra.h"
 #include "enemies/block.h"
+#include "enemies/kai.h"
 #include "kit/text_codec.h"
 #include "support/temp_game_folder.h"
 
@@ -50,11 +52,13 @@ TEST(SampleDungeonTest, EveryEnemyTheSampleFloorsNameHasItsFile) {
     }
 }
 
-TEST(SampleDungeonTest, TheNameFileAgreesWithItsSource) {
-    const std::string sjis = TempGameFolder::Read(GAMEDATA_DIR "/data/wmap/0003.dgn");
-    const std::string utf8 = TempGameFolder::Read(FIXTURE_DIR "/enemies/0003.dgn.utf8");
-    ASSERT_FALSE(sjis.empty());
-    EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8));
+TEST(SampleDungeonTest, TheNameFilesAgreeWithTheirSources) {
+    for (const char* n : {"0003", "0080"}) {
+        const std::string sjis = TempGameFolder::Read(std::string(GAMEDATA_DIR "/data/wmap/") + n + ".dgn");
+        const std::string utf8 = TempGameFolder::Read(std::string(FIXTURE_DIR "/enemies/") + n + ".dgn.utf8");
+        ASSERT_FALSE(sjis.empty()) << n;
+        EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << n;
+    }
 }
 
 class DungeonThreeTest : public FloorBuildTest {};
@@ -73,5 +77,22 @@ TEST_F(DungeonThreeTest, ItsFloorsBuildWithTheFixedSeedAndHoldTheirKinds) {
         EXPECT_GT(enemies, 0) << floor;
         if (floor == 3) { EXPECT_EQ(blocks, 1) << "the hall's block"; }
     }
+}
+
+TEST_F(DungeonThreeTest, DungeonEightyHoldsKaiThenTheAlraWithSixLilies) {
+    UseSampleData();
+    EnterDungeon(80, 2, "Alra");
+    GameArea = 80;
+    ASSERT_TRUE(Build(1, 81));
+    int kai = 0;
+    for (int slot = 10; slot < kSessionCharacterCount; ++slot) kai += dynamic_cast<ENK_Kai*>(S().characters[slot]) ? 1 : 0;
+    EXPECT_GT(kai, 0);
+    ASSERT_TRUE(Build(2, 82));
+    const ENK_Alra* boss = nullptr;
+    for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
+        auto* a = dynamic_cast<const ENK_Alra*>(S().characters[slot]);
+        if (a && a->CountLinks() == 14) boss = a;
+    }
+    ASSERT_NE(boss, nullptr) << "the hall's Alra with its 8 roots and 6 lilies";
 }
 }  // namespace

@@ -48,9 +48,9 @@ void Variant(Catalogue& c, int v) {
 Register gaiaAssets([](Catalogue& c) {
     for (int v = 0; v < 2; ++v) Variant(c, v);
     c.Picture("graphic/F_bosstitle/gaiahall.png", 320, 48, S::Panel);
-    // "Nblockland" comes with the block's placeholders.
-    for (const char* s : {"bubble01", "Ngaiaact", "Nalra_close", "Ngaianeedle", "Nalra_hitspear", "Ngaialaser",
-                          "Ngaialasershot", "Ngaiascream_0", "Ngaiascream_1", "Ngaiascream_2", "Ngaiascream_3"})
+    // "Nblockland" comes with the block's placeholders, "Nalra_close" and
+    // "Nalra_hitspear" with the Alra's.
+    for (const char* s : {"bubble01", "Ngaiaact", "Ngaianeedle", "Ngaialaser", "Ngaialasershot", "Ngaiascream_0", "Ngaiascream_1", "Ngaiascream_2", "Ngaiascream_3"})
         c.Sound(std::string("sound/se/") + s + ".ogg");
 });
 }  // namespace
