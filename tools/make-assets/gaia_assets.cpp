@@ -50,7 +50,8 @@ Register gaiaAssets([](Catalogue& c) {
     c.Picture("graphic/F_bosstitle/gaiahall.png", 320, 48, S::Panel);
     // "Nblockland" comes with the block's placeholders, "Nalra_close" and
     // "Nalra_hitspear" with the Alra's.
-    for (const char* s : {"bubble01", "Ngaiaact", "Ngaianeedle", "Ngaialaser", "Ngaialasershot", "Ngaiascream_0", "Ngaiascream_1", "Ngaiascream_2", "Ngaiascream_3"})
+    for (const char* s : {"bubble01", "Ngaiaact", "Ngaianeedle", "Ngaialaser", "Ngaialasershot",
+                          "Ngaiascream_0", "Ngaiascream_1", "Ngaiascream_2", "Ngaiascream_3"})
         c.Sound(std::string("sound/se/") + s + ".ogg");
 });
 }  // namespace
