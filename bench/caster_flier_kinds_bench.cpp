@@ -5,91 +5,38 @@
 // in view with the generated pictures, and the windy lasers' path: the
 // heads and 21-point trails of 12 lasers. Goals: 0.25 ms, 0.5 ms and 20 us
 // on one core (median).
-#include "characters/enemy.h"
-#include "characters/enemy_spawn.h"
 #include "characters/mg_record.h"
 #include "characters/mg_table.h"
-#include "characters/player_stats.h"
-#include "core/angle.h"
 #include "core/game_state.h"
 #include "core/graphic_tables.h"
-#include "core/random.h"
 #include "core/startup.h"
-#include "dungeon/field_view.h"
-#include "dungeon/floor_cells.h"
 #include "dungeon/map_effects.h"
 #include "dungeon/session.h"
+#include "core/angle.h"
 #include "enemies/windy_laser.h"
 #include "enemies/witch.h"
 #include "kit/folders.h"
 #include "kit/system.h"
-#include "town/options.h"
+#include "kinds_bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
-#include <memory>
-#include <vector>
 
 namespace {
 // Five witches among the 50; the rest Sharks, Stars, Unis and windies.
 constexpr int kMix[] = {400, 480, 520, 560, 600, 521, 480, 520, 560, 600,
                         401, 480, 521, 560, 600, 520, 480, 521, 560, 600};
 
-struct Floor {
-    std::unique_ptr<DungeonSession> session;
-    std::vector<Enemy*> enemies;  // the rods included
-};
-
-Floor MakeFloor(int count, double spread) {
-    Floor f;
-    BuildSinCosTable();
-    SetFixedRandomSeed(5);
-    SeedRandom();
-    EffectsReduced = 0;
-    GameRank = 2;
-    GameArea = 4;
-    PlayFrame = 0;
-    PlayerStatBlock.ownerId = -1;
-    SetEnemyDbFactory(nullptr);
-    f.session = std::make_unique<DungeonSession>();
-    DungeonSession* s = f.session.get();
-    CurrentSession = s;
-    s->width = s->height = 60;
-    for (int x = 0; x < 60; ++x) {
-        for (int y = 0; y < 60; ++y) s->cells[x * kFloorGridSize + y] = kCellRoad;
-    }
-    FieldCamera.centreX = FieldCamera.centreY = 30.0;
-    Player& h = *s->player;
-    h.InitBase();
-    h.stats = &PlayerStatBlock;
-    h.state = 1;
-    h.hp = h.maxHp = 1000000000;
-    h.x = h.y = 30.5;
-    h.prevX = h.prevY = 30.5;
-    h.radius = 0.15;
-    s->MoveCharacterInCells(&h, 0, 0, 30, 61, true);
-    for (int i = 0; i < count; ++i) {
-        const int id = kMix[i % std::size(kMix)];
-        const int cx = 30 + static_cast<int>((i % 10 - 5) * spread), cy = 30 + static_cast<int>((i / 10 - 2) * spread);
-        SpawnEnemyGroup(s, -1, id, 1, cx, cy, 0, nullptr, nullptr, nullptr);
-    }
-    for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
-        auto* e = dynamic_cast<Enemy*>(s->characters[slot]);
-        if (!e) continue;
-        e->hp = e->maxHp = 1000000000;
-        e->target = &h;
-        if (e->state < 100 && !e->parent) {
-            e->state = 100;
-            e->actionTimer = -1;
-        }
-        if (auto* w = dynamic_cast<ENK_witch*>(e)) {
+KindsFloor MakeFloor(int count, double spread) {
+    KindsFloor f = MakeKindsFloor(kMix, count, spread, 4);
+    for (Enemy* e : f.enemies) {
+        if (auto* w = dynamic_cast<ENK_witch*>(e)) {  // a cast at every decision
             w->KindDb->CastChance = 1.0;
             w->KindDb->NearDistance = 0.0;
         }
-        f.enemies.push_back(e);
     }
     return f;
 }
@@ -97,7 +44,7 @@ Floor MakeFloor(int count, double spread) {
 void BM_CasterFlierKindsUpdate(benchmark::State& state) {
     state.SetLabel("goal 0.25 ms");
     kit::SetGameFolder(GAMEDATA_DIR);
-    Floor f = MakeFloor(50, 1.4);
+    KindsFloor f = MakeFloor(50, 1.4);
     DungeonSession* s = f.session.get();
     for (int i = 0; i < 300; ++i) {  // the witches out of their hats
         UpdateAllEnemies(s);
@@ -139,7 +86,7 @@ void BM_CasterFlierKindsDraw(benchmark::State& state) {
     MakeStandardColours();
     ReleaseAllResources();
     {
-        Floor f = MakeFloor(27, 0.9);  // 27 and their three rods
+        KindsFloor f = MakeFloor(27, 0.9);  // 27 and their three rods
         DungeonSession* s = f.session.get();
         if (WitchImages[0][0] == -1 || WindyImages[0] == -1) {
             state.SkipWithError("the generated pictures are missing (scripts/make-assets.sh)");

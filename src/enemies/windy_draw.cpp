@@ -13,17 +13,6 @@
 
 namespace {
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
-
-void Corners(PartQuad& q, double left, double top, double right, double bottom) {
-    q.corners[0][0] = left;
-    q.corners[0][1] = top;
-    q.corners[1][0] = right;
-    q.corners[1][1] = top;
-    q.corners[2][0] = right;
-    q.corners[2][1] = bottom;
-    q.corners[3][0] = left;
-    q.corners[3][1] = bottom;
-}
 }  // namespace
 
 void ENK_windy::Draw(DungeonSession* session, int) {
@@ -61,21 +50,21 @@ void ENK_windy::Draw(DungeonSession* session, int) {
     tail.image = WindyImages[15 + k];
     tail.dx = static_cast<int>(std::trunc(-(5.0 * std::cos(beta) + 10.0 * std::sin(beta))));
     tail.dy = -10;
-    Corners(tail, -62 * w * tt, -89 * h4, 66 * w * tt, 39 * h4);
+    SetQuadCorners(tail, -62 * w * tt, -89 * h4, 66 * w * tt, 39 * h4);
     PartQuad& left = quads[1];
     left.image = WindyImages[8 + j];
     left.dx = -5;
     left.dy = -38;
-    Corners(left, -62 * a1, -61 * a2, 66 * a1, 67 * a2);
+    SetQuadCorners(left, -62 * a1, -61 * a2, 66 * a1, 67 * a2);
     PartQuad& right = quads[2];
     right.image = WindyImages[1 + j];
     right.dx = 5;
     right.dy = -37;
-    Corners(right, -72 * a1, -62 * a2, 56 * a1, 66 * a2);
+    SetQuadCorners(right, -72 * a1, -62 * a2, 56 * a1, 66 * a2);
     PartQuad& body = quads[3];
     body.image = WindyImages[0];
     body.dy = -38;
-    Corners(body, -67, -61, 61, 67);
+    SetQuadCorners(body, -67, -61, 61, 67);
     const double handTurn = m * (s0 + HandTilt * kTwoPi);
     left.RotateCorners(handTurn, {0, 1, 2, 3});
     right.RotateCorners(handTurn, {0, 1, 2, 3});
