@@ -20,6 +20,8 @@
 #include "kit/system.h"
 #include "town/options.h"
 
+#include "kinds_bench_floor.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,61 +34,12 @@ namespace {
 constexpr int kMix[] = {100, 101, 102, 160, 161, 162, 120, 180, 200, 201, 221, 223, 320, 321, 360,
                         100, 160, 102, 161, 120, 200, 222, 320, 360, 162};
 
-struct Floor {
-    std::unique_ptr<DungeonSession> session;
-    std::vector<Enemy*> enemies;
-};
-
-Floor MakeFloor(int count, double spread) {
-    Floor f;
-    BuildSinCosTable();
-    SetFixedRandomSeed(5);
-    SeedRandom();
-    EffectsReduced = 0;
-    GameRank = 2;
-    GameArea = 3;
-    PlayFrame = 0;
-    PlayerStatBlock.ownerId = -1;
-    SetEnemyDbFactory(nullptr);
-    f.session = std::make_unique<DungeonSession>();
-    DungeonSession* s = f.session.get();
-    CurrentSession = s;
-    s->width = s->height = 60;
-    for (int x = 0; x < 60; ++x) {
-        for (int y = 0; y < 60; ++y) s->cells[x * kFloorGridSize + y] = kCellRoad;
-    }
-    FieldCamera.centreX = FieldCamera.centreY = 30.0;
-    Player& h = *s->player;
-    h.InitBase();
-    h.stats = &PlayerStatBlock;
-    h.state = 1;
-    h.hp = h.maxHp = 1000000000;
-    h.x = h.y = 30.5;
-    h.prevX = h.prevY = 30.5;
-    h.radius = 0.15;
-    s->MoveCharacterInCells(&h, 0, 0, 30, 61, true);
-    for (int i = 0; i < count; ++i) {
-        const int id = kMix[i % std::size(kMix)];
-        int entry = -1;
-        const int cx = 30 + static_cast<int>((i % 10 - 5) * spread), cy = 30 + static_cast<int>((i / 10 - 2) * spread);
-        if (SpawnEnemyGroup(s, -1, id, 1, cx, cy, 0, nullptr, nullptr, &entry) <= 0) continue;
-        auto* e = dynamic_cast<Enemy*>(s->characters[entry]);
-        if (!e) continue;
-        e->hp = e->maxHp = 1000000000;
-        e->target = &h;
-        if (e->state < 100) {
-            e->state = 100;
-            e->actionTimer = -1;
-        }
-        f.enemies.push_back(e);
-    }
-    return f;
-}
+KindsFloor MakeFloor(int count, double spread) { return MakeKindsFloor(kMix, count, spread, 3); }
 
 void BM_GroundKindsUpdate(benchmark::State& state) {
     state.SetLabel("goal 0.25 ms");
     kit::SetGameFolder(GAMEDATA_DIR);
-    Floor f = MakeFloor(50, 1.4);
+    KindsFloor f = MakeFloor(50, 1.4);
     DungeonSession* s = f.session.get();
     for (auto _ : state) {
         UpdateAllEnemies(s);
@@ -119,7 +72,7 @@ void BM_GroundKindsDraw(benchmark::State& state) {
     MakeStandardColours();
     ReleaseAllResources();
     {
-        Floor f = MakeFloor(30, 0.9);
+        KindsFloor f = MakeFloor(30, 0.9);
         DungeonSession* s = f.session.get();
         if (NezumeImages[0][0] == -1 || LilyImages[1][0] == -1) {
             state.SkipWithError("the generated pictures are missing (scripts/make-assets.sh)");

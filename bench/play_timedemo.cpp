@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,7 +85,9 @@ bool WalkAndShoot(TestEnemy& e, DungeonSession* s) {
 struct Demo {
     std::unique_ptr<DungeonSession> session;
     int mixCursor = 0;
-    bool realKinds = false;  // the ground kinds in place of the test kind
+    // The real kinds' IDs spawned in turn in place of the test kind (none:
+    // the test kind).
+    std::vector<int> realKinds;
 
     bool Open() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -109,7 +112,7 @@ struct Demo {
         g_testEnemyKind.firstId = 100;
         g_testEnemyKind.lastId = 999;
         g_testEnemyKind.behave = WalkAndShoot;
-        SetEnemyDbFactory(realKinds ? nullptr : TestEnemyFactory);
+        SetEnemyDbFactory(!realKinds.empty() ? nullptr : TestEnemyFactory);
         session = std::make_unique<DungeonSession>();
         CurrentSession = session.get();
         DungeonSession& s = *session;
@@ -134,10 +137,8 @@ struct Demo {
         h.DrawAlpha = 255;
         s.MoveCharacterInCells(&h, 0, 0, 30, 61, true);
         FieldCamera.centreX = FieldCamera.centreY = 30.5;
-        // The ground kinds' demo: a fixed mix of their IDs.
-        static constexpr int kGroundMix[] = {100, 101, 102, 160, 161, 162, 120, 180, 200, 221, 223, 320, 321, 360};
         for (int i = 0; i < kEnemies; ++i) {
-            const int id = realKinds ? kGroundMix[i % std::size(kGroundMix)] : 100;
+            const int id = !realKinds.empty() ? realKinds[i % realKinds.size()] : 100;
             SpawnEnemyGroup(&s, -1, id, 1, 18 + (i % 10) * 2, 20 + (i / 10) * 4, 0, nullptr, nullptr, nullptr);
         }
         for (int slot = kFirstEnemySlot; slot < kFirstEnemySlot + kEnemies; ++slot) {
@@ -201,10 +202,10 @@ struct Demo {
     }
 };
 
-void RunTimedemo(benchmark::State& state, bool realKinds) {
+void RunTimedemo(benchmark::State& state, std::vector<int> realKinds) {
     state.SetLabel("goal 2 ms median");
     Demo demo;
-    demo.realKinds = realKinds;
+    demo.realKinds = std::move(realKinds);
     if (!demo.Open()) {
         state.SkipWithError("the kit or the generated pictures are missing (scripts/make-assets.sh)");
         return;
@@ -237,12 +238,19 @@ void RunTimedemo(benchmark::State& state, bool realKinds) {
     demo.Close();
 }
 
-void BM_TimedemoPlay(benchmark::State& state) { RunTimedemo(state, false); }
+void BM_TimedemoPlay(benchmark::State& state) { RunTimedemo(state, {}); }
 BENCHMARK(BM_TimedemoPlay)->Unit(benchmark::kMillisecond)->Iterations(600);
 // The same frame with 50 enemies of the ground kinds (their real data,
 // behaviour and drawing) in place of the test kind.
-void BM_TimedemoGroundKinds(benchmark::State& state) { RunTimedemo(state, true); }
+void BM_TimedemoGroundKinds(benchmark::State& state) {
+    RunTimedemo(state, {100, 101, 102, 160, 161, 162, 120, 180, 200, 221, 223, 320, 321, 360});
+}
 BENCHMARK(BM_TimedemoGroundKinds)->Unit(benchmark::kMillisecond)->Iterations(600);
+// The same with the casters and fliers (five witches with their rods).
+void BM_TimedemoCasterFlierKinds(benchmark::State& state) {
+    RunTimedemo(state, {400, 480, 520, 560, 600, 521, 480, 520, 560, 600});
+}
+BENCHMARK(BM_TimedemoCasterFlierKinds)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // The background build after a drawn frame, on the real clock: the sample
 // dungeon's second floor built up to phase 80 again and again; the longest

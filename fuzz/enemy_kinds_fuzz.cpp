@@ -1,8 +1,10 @@
 // Fuzzes the enemy kinds with hostile enemy files: the first byte picks
-// one of the kinds' IDs, the rest is that ID's enemy file (for the Gaia's
-// family the head's, bodies' and blocks' files apart by zero bytes). One enemy of it
-// is spawned beside the heroine on a small open floor with a few walls and
-// is stepped and drawn for 300 frames, the heroine kept alive.
+// one of the kinds' IDs, the rest is that ID's enemy file (a witch's: its
+// first half, her rod's the second; the Gaia's family: the head's, bodies'
+// and blocks' files apart by zero bytes). One enemy of it is spawned beside
+// the heroine on a small open floor with a few walls and is stepped and
+// drawn for 300 frames, the heroine kept alive. With the windy, fan lasers
+// aimed at far-off and unreadable points are stepped and their trails drawn.
 #include "characters/enemy.h"
 #include "characters/enemy_spawn.h"
 #include "characters/mg_table.h"
@@ -10,6 +12,7 @@
 #include "core/random.h"
 #include "dungeon/field_view.h"
 #include "dungeon/floor_cells.h"
+#include "dungeon/map_effect_draw.h"
 #include "dungeon/map_effects.h"
 #include "dungeon/session.h"
 #include "kit/system.h"
@@ -26,7 +29,10 @@
 
 namespace {
 constexpr int kIds[] = {100, 101, 102, 120, 125, 160, 161, 162, 180, 199, 200, 201, 205,
-                        220, 221, 222, 223, 320, 321, 360, 640, 6080, 6120, 7000, 7040, 7080};
+                        220, 221, 222, 223, 320, 321, 360, 400, 401, 441, 480, 520, 521, 560, 600,
+                        640, 6080, 6120, 7000, 7040, 7080};
+// The windy's fan lasers' targets: far off and unreadable.
+constexpr double kLaserTargets[] = {1e30, -1e30, __builtin_nan("")};
 
 DungeonSession* Session = nullptr;
 
@@ -78,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzing::ServeNamedFiles({{"07000.enm", files[0]},
                                   {"07040.enm", files.size() > 1 ? files[1] : files[0]},
                                   {"07080.enm", files.size() > 2 ? files[2] : files[0]}});
+    } else if (id == 400 || id == 401) {
+        char rod[16];
+        std::snprintf(rod, sizeof rod, "%05d.enm", id + 40);
+        fuzzing::ServeNamedFiles({{name, text.substr(0, text.size() / 2)}, {rod, text.substr(text.size() / 2)}});
     } else {
         fuzzing::ServeNamedFiles({{name, text}});
     }
@@ -88,8 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameArea = 3;
     ResetHeroine();
     SpawnEnemyGroup(Session, -1, id, 1, 13, 12, 0, nullptr, nullptr, nullptr);
+    const bool lasers = id == 480;
     for (int frame = 0; frame < 300; ++frame) {
+        if (lasers && frame % 50 == 0) {
+            for (double t : kLaserTargets) SpawnMg(Session, 15081, 10, 5.0, 12.5, 12.5, 0.75, t, -t, 0.75);
+        }
         UpdateAllEnemies(Session);
+        if (lasers) {
+            UpdateMgs(Session, -1);
+            UpdateMapEffects(Session);
+            for (int slot = 0; slot < kMapEffectCount; ++slot) DrawMapEffect(Session, slot);
+        }
         for (int slot = 1; slot < kSessionCharacterCount; ++slot) {
             if (CharState* c = Session->characters[slot]) c->Draw(Session, 0);
         }

@@ -70,13 +70,15 @@ seed enemy_file_fuzz "$data"/enemydb/*.enm
 # enemy_kinds_fuzz: a byte picking the ID (its index in the harness's list), then that ID's file.
 mkdir -p "$seeds/enemy_kinds_fuzz"
 k=0
-for id in 00100 00101 00102 00120 00120 00160 00161 00162 00180 00180 00200 00201 00200 00220 00221 00222 00223 00320 00321 00360 00640 06080 06120; do
+for id in 00100 00101 00102 00120 00120 00160 00161 00162 00180 00180 00200 00201 00200 00220 00221 00222 00223 00320 00321 00360 \
+    00400 00401 00441 00480 00520 00521 00560 00600 00640 06080 06120; do
   if [ -f "$data/enemydb/$id.enm" ]; then
     { printf "\\$(printf '%03o' "$k")"; cat "$data/enemydb/$id.enm"; } >"$seeds/enemy_kinds_fuzz/kind_${k}_$id"
   fi
   k=$((k + 1))
 done
-{ printf '\024'; cat "$data/enemydb/07000.enm"; printf '\0'; cat "$data/enemydb/07040.enm"; printf '\0'; cat "$data/enemydb/07080.enm"; } >"$seeds/enemy_kinds_fuzz/kind_20_gaia"
+# The Gaia's family comes next in the list: the three files as one input.
+{ printf "\\$(printf '%03o' "$k")"; cat "$data/enemydb/07000.enm"; printf '\0'; cat "$data/enemydb/07040.enm"; printf '\0'; cat "$data/enemydb/07080.enm"; } >"$seeds/enemy_kinds_fuzz/kind_${k}_gaia"
 mkdir -p "$seeds/floor_build_fuzz"
 for floor in "$data"/map/*.mapdata "$fixtures"/dungeon/*.mapdata; do
   [ -f "$floor" ] || continue

@@ -42,7 +42,8 @@ void Enemy::SetPosition(DungeonSession* session, double nx, double ny, double nz
     y = std::clamp(ny, kEnemyPositionMin, kEnemyPositionMax);
     z = nz;
     contact = -1;
-    invulnerable = 30;
+    // A short grace after the move; a part that is never hurt (-1) stays so.
+    if (invulnerable != -1) invulnerable = 30;
     UpdatePosition(session, 1, 1);
     CharState* heroine = session ? session->characters[0] : nullptr;
     if (heroine && heroine->target == this) heroine->ClearTarget();

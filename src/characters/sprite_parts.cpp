@@ -81,7 +81,7 @@ void PartQuad::RotateCorners(double a, std::initializer_list<int> which) {
 void PartQuad::Rotate(double a) { RotateCorners(a, {0, 1, 2, 3}); }
 
 void PartQuad::Draw(const DungeonSession* session, const CharState& character, double x, double y, double scale,
-                    double turn, int transparent) const {
+                    double turn, int transparent, int blendMode) const {
     const double a = angle + turn;
     const double c = std::cos(a), s = std::sin(a);
     const double ax = x + std::trunc((dx * c - dy * s) * scale);
@@ -97,7 +97,7 @@ void PartQuad::Draw(const DungeonSession* session, const CharState& character, d
         std::swap(p[2], p[3]);
     }
     DrawCharacterStatusQuad(session, character, p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], p[3][0],
-                            p[3][1], image, transparent, kit::kBlendAlpha, 255);
+                            p[3][1], image, transparent, blendMode, 255);
 }
 
 void SetHeldItemSprite(SpritePart& part, int spriteIndex, const HandPose& hand, bool mirrored) {

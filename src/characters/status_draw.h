@@ -66,8 +66,9 @@ struct PartQuad : SpritePart {
     void Scale(double sx, double sy);
     void RotateCorners(double angle, std::initializer_list<int> which);
     void Rotate(double angle);
+    // blendMode is a kit blend number (alpha blending by default).
     void Draw(const DungeonSession* session, const CharState& character, double x, double y, double scale,
-              double angle, int transparent) const;
+              double angle, int transparent, int blendMode = 1) const;
 };
 
 // Where the heroine's hand holds the rod in each animation frame.

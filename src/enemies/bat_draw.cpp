@@ -9,17 +9,6 @@
 
 namespace {
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
-
-void SetCorners(PartQuad& q, double left, double top, double right, double bottom) {
-    q.corners[0][0] = left;
-    q.corners[0][1] = top;
-    q.corners[1][0] = right;
-    q.corners[1][1] = top;
-    q.corners[2][0] = right;
-    q.corners[2][1] = bottom;
-    q.corners[3][0] = left;
-    q.corners[3][1] = bottom;
-}
 }  // namespace
 
 void ENK_bat::Draw(DungeonSession* session, int) {
@@ -33,9 +22,9 @@ void ENK_bat::Draw(DungeonSession* session, int) {
         const double g = 1.0 + 0.2 * std::max(0.0, std::sin(kTwoPi * n / 55.0));
         q.image = row[0];
         q.dy = -44;
-        SetCorners(q, -64, -29 * g, 64, 99 * g);
+        SetQuadCorners(q, -64, -29 * g, 64, 99 * g);
     } else {
-        SetCorners(q, -66, -73, 62, 55);
+        SetQuadCorners(q, -66, -73, 62, 55);
         q.mirror = MirroredFacing(facing) ? 1 : 0;
         switch (band) {
         case 0x5000:

@@ -2,6 +2,7 @@
 // that accepts, the drawing anchor and the tumble, small motion helpers.
 #include "enemies/enemy_kind.h"
 
+#include "characters/status_draw.h"
 #include "core/game_state.h"
 #include "core/loading_view.h"
 #include "core/random.h"
@@ -108,4 +109,15 @@ double KindUniform() { return (NextRandom() % 10000) / 10000.0; }
 int KindMod(long long v, int n) {
     const long long r = v % n;
     return static_cast<int>(r < 0 ? r + n : r);
+}
+
+void SetQuadCorners(PartQuad& q, double left, double top, double right, double bottom) {
+    q.corners[0][0] = left;
+    q.corners[0][1] = top;
+    q.corners[1][0] = right;
+    q.corners[1][1] = top;
+    q.corners[2][0] = right;
+    q.corners[2][1] = bottom;
+    q.corners[3][0] = left;
+    q.corners[3][1] = bottom;
 }

@@ -14,6 +14,7 @@
 #include <new>
 
 class LOADDRAWER;
+struct PartQuad;
 
 // A run of image files of one kind: `pattern` lies under "graphic\" and is
 // formatted with the variant and the frame, or with the variant, the set
@@ -99,6 +100,8 @@ inline int ActionBand(const Enemy& e) { return e.actionCode & ~0xFFF; }
 inline int ActionFrames(const Enemy& e) { return e.actionCode & 0xFFF; }
 inline bool InKnockbackBand(int actionCode) { return actionCode >= 0x20000 && actionCode <= 0x2FFFF; }
 
+// Sets a quad's corners to the rectangle (left, top) - (right, bottom).
+void SetQuadCorners(PartQuad& q, double left, double top, double right, double bottom);
 // Moves v toward `goal` by at most |step|, never past it.
 void MoveToward(double& v, double goal, double step);
 // The distance from the enemy's body centre to its aim point (spread 0).

@@ -14,7 +14,13 @@
 #include "enemies/lily.h"
 #include "enemies/mash.h"
 #include "enemies/nezume.h"
+#include "enemies/shark.h"
 #include "enemies/slime.h"
+#include "enemies/star.h"
+#include "enemies/uni.h"
+#include "enemies/windy.h"
+#include "enemies/witch.h"
+#include "enemies/witch_rod.h"
 
 #include <iterator>
 
@@ -36,12 +42,12 @@ constexpr KindRange kKinds[] = {
     {220, 239, MakeLilyDb},   // lily
     {320, 359, MakeBatDb},   // bat
     {360, 399, MakeMashDb},   // mash
-    {400, 439, nullptr},   // witch
-    {440, 479, nullptr},   // witchrod
-    {480, 519, nullptr},   // windy
-    {520, 559, nullptr},   // Shark
-    {560, 599, nullptr},   // Star
-    {600, 639, nullptr},   // Uni
+    {400, 439, MakeWitchDb},   // witch
+    {440, 479, MakeWitchRodDb},   // witchrod
+    {480, 519, MakeWindyDb},   // windy
+    {520, 559, MakeSharkDb},   // Shark
+    {560, 599, MakeStarDb},   // Star
+    {600, 639, MakeUniDb},   // Uni
     {640, 679, MakeKaiDb},   // Kai
     {5000, 5099, nullptr}, // ghost
     {6000, 6039, nullptr}, // BAKETSU

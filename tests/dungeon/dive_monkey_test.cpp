@@ -91,7 +91,7 @@ std::string CheckInvariants(DungeonSession& s) {
 class DiveMonkeyTest : public DiveTest {};
 }  // namespace
 
-TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfBothSampleDungeons) {
+TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfTheSampleDungeons) {
     UseSampleData();
     const uint32_t seed = 20261215;
     const int frames = MonkeyFrames();
@@ -101,9 +101,14 @@ TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfBothSampleDungeons) {
     second.area = 2;
     second.depth = 2;
     second.name = "The Moss Caves";
+    DiveSetup fourth;
+    fourth.area = 4;
+    fourth.depth = 2;
+    fourth.name = "The Witch's Garden";
+    const DiveSetup* const turns[] = {&first, &second, &fourth};
     StartStage(first);
     stage_->diveAgain = true;
-    stage_->onDiveEnd = [&](DiveStage& st) { st.setup = st.divesEnded % 2 ? second : first; };
+    stage_->onDiveEnd = [&](DiveStage& st) { st.setup = *turns[st.divesEnded % 3]; };
     Monkey monkey(seed);
     // The keys change at every message pump, so frames run inside an update
     // (the gear screen the bubble opens) get random input too and end.

@@ -5,6 +5,7 @@
 // golden pictures, and a second dive gives the same per-frame hash of the
 // characters and objects.
 #include "dungeon/dive_fixture.h"
+#include "enemies/dive_hash.h"
 #include "enemies/block.h"
 #include "enemies/nezume.h"
 #include "kit/frame.h"
@@ -23,30 +24,6 @@ struct DiveRecord {
     int floors = 0;
     bool blockSeen = false;
 };
-
-void Mix(uint64_t& h, const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-}
-
-uint64_t FrameHash(const DungeonSession& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (int i = 0; i < kSessionCharacterCount; ++i) {
-        const CharState* c = s.characters[i];
-        if (!c) continue;
-        const double v[3] = {c->x, c->y, c->z};
-        const int w[4] = {i, c->state, c->actionCode, c->hp};
-        Mix(h, v, sizeof v);
-        Mix(h, w, sizeof w);
-    }
-    for (const MgRecord& r : s.mgs) {
-        if (!r.type) continue;
-        const double v[3] = {r.x, r.y, r.z};
-        Mix(h, &r.type, sizeof r.type);
-        Mix(h, v, sizeof v);
-    }
-    return h;
-}
 
 class GroundDiveTest : public DiveTest {
 protected:
@@ -89,7 +66,7 @@ protected:
                 ++rec.floors;
             }
             ++onFloor;
-            rec.hashes.push_back(FrameHash(s));
+            rec.hashes.push_back(testing_enemies::DiveFrameHash(s));
             const Enemy* near = nullptr;
             double best = 1e9;
             for (int i = 10; i < kSessionCharacterCount; ++i) {
