@@ -1,5 +1,5 @@
-// A monkey on the keys: dives of the sample dungeons 1 and 2 under random
-// input (every virtual button, held for random lengths), a new dive starting
+// A monkey on the keys: dives of the sample dungeons 1 and 2 (and 3, with
+// the real ground kinds, under POMURA_MONKEY_GROUND=1) under random input (every virtual button, held for random lengths), a new dive starting
 // whenever one ends. Each frame the heroine is in slot 0 inside the floor,
 // every own-object entry names an object 1-127 and every listed character
 // is in the list of its own cell; no frame takes 5 s. POMURA_MONKEY_FRAMES
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <string>
 
 using namespace testing_dive;
 
@@ -91,7 +92,7 @@ std::string CheckInvariants(DungeonSession& s) {
 class DiveMonkeyTest : public DiveTest {};
 }  // namespace
 
-TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfBothSampleDungeons) {
+TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfTheSampleDungeons) {
     UseSampleData();
     const uint32_t seed = 20261215;
     const int frames = MonkeyFrames();
@@ -101,9 +102,21 @@ TEST_F(DiveMonkeyTest, RandomKeysOverDivesOfBothSampleDungeons) {
     second.area = 2;
     second.depth = 2;
     second.name = "The Moss Caves";
+    DiveSetup third;  // the ground kinds' dungeon, with the real kinds
+    third.area = 3;
+    third.depth = 3;
+    third.name = "Ground";
     StartStage(first);
     stage_->diveAgain = true;
-    stage_->onDiveEnd = [&](DiveStage& st) { st.setup = st.divesEnded % 2 ? second : first; };
+    // Dungeon 3 loads the ground kinds' pictures on entry: too slow a frame for
+    // the sanitizer build, so it joins only when asked (POMURA_MONKEY_GROUND=1).
+    const char* ground = std::getenv("POMURA_MONKEY_GROUND");
+    const int dungeons = ground && std::string(ground) == "1" ? 3 : 2;
+    stage_->onDiveEnd = [&](DiveStage& st) {
+        const int next = st.divesEnded % dungeons;
+        st.setup = next == 0 ? first : next == 1 ? second : third;
+        SetEnemyDbFactory(next == 2 ? nullptr : TestEnemyFactory);
+    };
     Monkey monkey(seed);
     // The keys change at every message pump, so frames run inside an update
     // (the gear screen the bubble opens) get random input too and end.
