@@ -39,9 +39,11 @@ constexpr int kStatusEnded = -2;  // ended, not yet reported
 
 // One hit the character received from a magic object. Cooldown 1 marks a
 // free record; 2 or more blocks the same (index, type, owner) again; 0 does
-// not block and becomes 3 at the next frame step.
+// not block and becomes 3 at the next frame step. The cooldown holds the
+// longest any hit asks for (a peel's 3120 frames).
+constexpr int kMaxRecentHitCooldown = 65535;
 struct RecentHit {
-    uint8_t cooldown = 1;
+    uint16_t cooldown = 1;
     int32_t mgIndex = -1;
     int32_t mgType = -1;
     int32_t ownerCode = -1;
@@ -145,8 +147,9 @@ public:
 
     // Notes a hit of object (mgIndex, mgType, ownerCode) in one character's six
     // records; false refuses it (the same hit still cooling down, or every
-    // record at 255). Cooldown 0 is a contact mark (characters/mg_contact.cpp).
-    static bool RecordHit(RecentHit* records, int mgIndex, int mgType, int ownerCode, uint8_t cooldown);
+    // record at kMaxRecentHitCooldown). Cooldown 0 is a contact mark
+    // (characters/mg_contact.cpp).
+    static bool RecordHit(RecentHit* records, int mgIndex, int mgType, int ownerCode, uint16_t cooldown);
 
     // Aim point and target check (characters/aim.cpp).
     double GetAimX(double spread) const;

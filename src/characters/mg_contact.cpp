@@ -58,7 +58,7 @@ MgSides MgSidesOf(int ownerCode) {
     return s;
 }
 
-bool CharState::RecordHit(RecentHit* records, int mgIndex, int mgType, int ownerCode, uint8_t cooldown) {
+bool CharState::RecordHit(RecentHit* records, int mgIndex, int mgType, int ownerCode, uint16_t cooldown) {
     RecentHit* chosen = nullptr;
     for (int i = 0; i < kRecentHitCount && !chosen; ++i) {
         RecentHit& r = records[i];
@@ -72,7 +72,7 @@ bool CharState::RecordHit(RecentHit* records, int mgIndex, int mgType, int owner
     }
     if (!chosen) {
         for (int i = 0; i < kRecentHitCount; ++i) {
-            if (records[i].cooldown < 255 && (!chosen || records[i].cooldown < chosen->cooldown)) chosen = &records[i];
+            if (records[i].cooldown < kMaxRecentHitCooldown && (!chosen || records[i].cooldown < chosen->cooldown)) chosen = &records[i];
         }
     }
     if (!chosen) return false;
@@ -120,7 +120,7 @@ bool HitCharactersInArea(DungeonSession* s, int mgIndex, int primaryTarget, bool
         }
         double dir = direction;
         if (dir == kSameDirection) dir = std::atan2(v->y - y, v->x - x) / kTwoPi;
-        const uint8_t recorded = static_cast<uint8_t>(std::min(cd + 1, 255));
+        const auto recorded = static_cast<uint16_t>(std::min(cd + 1, kMaxRecentHitCooldown));
         if (!CharState::RecordHit(v->recentHits, mgIndex, type, ownerCode, recorded)) continue;
         const int hpBefore = v->hp;
         if (v->TakeHit(s, mgIndex, static_cast<int>(p * factor), element, impact * factor, knockback * factor, dir,

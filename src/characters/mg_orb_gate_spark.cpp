@@ -93,6 +93,9 @@ void HyperStart(DungeonSession* s, int index) {
             PlaceMapEffect(s, 3, 3500, h->x, h->y, h->z, 50, 0, false);
             PlaceMapEffect(s, 3, 3501, h->x, h->y, h->z, 2, 0, false);
         }
+        // Her cut-in band: speed lines, the band from frame 10, the face
+        // picture (loaded on age 24) sliding in at its end.
+        PlaceMapEffect(s, 3, 3506, 0.0, 0.0, 0.0, 0, 0, false);
         LoadCutin(CutinWImage, "F_face\\%d_cutin_w.jpg");
     }
     if (r.age == 24) LoadCutin(CutinImage, "F_face\\%d_cutin.png");

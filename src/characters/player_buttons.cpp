@@ -109,7 +109,10 @@ void Player::StepButtons(DungeonSession* session) {
     if (hold >= -25 && hold <= -1) hold = -25;
     if (NOWCHARACTER == MORINE && Pressed(BTN_Z)) hold = -1;
     if (channel) {
-        if ((state / 10) % 2 == 1) {
+        // The punch, slide and 190s hand a tap over; so does the second half
+        // of a combo step (161, 163, 165), where the next step is chained.
+        const bool comboSecondHalf = state >= 160 && state < 170 && state % 2 == 1;
+        if ((state / 10) % 2 == 1 || comboSecondHalf) {
             if (hold < 0) UseHoldCount = hold;
         } else {
             UseHoldCount = 0;

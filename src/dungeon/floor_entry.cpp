@@ -17,7 +17,9 @@
 #include "dungeon/session.h"
 #include "event/message_window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr int kRevealRadius = 2;
@@ -28,6 +30,7 @@ constexpr int kEntryBuildSteps = 20;
 
 bool DungeonSession::EnterFloor(LOADDRAWER* progressView) {
     if (!BuildFloorWithProgress(this, map, progressView)) return false;
+    FloorReached = static_cast<int16_t>(std::clamp<int>(std::max<int>(FloorReached, GameFloor), 0, INT16_MAX));
     const int bosses = CountLivingBosses(this);
     bossAlive = bosses > 0 ? 1 : 0;
     int cx = 0, cy = 0;

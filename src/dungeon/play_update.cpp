@@ -61,6 +61,7 @@ bool PlayUpdate() {
         DungeonFrameCounter = 0;
         s.ResetFloorState();
         StartFloorView(1, 1);
+        FloorReached = 0;  // a new dive: nothing reached yet
         GameFloor = 1;
         LoadFloorFiles(s.map, 1);
         return EnterFloorAndPlay(s);

@@ -119,7 +119,7 @@ TEST_F(MgMotionTest, RecentHitRecords) {
     EXPECT_FALSE(CharState::RecordHit(r, 5, 2000, 0, 4));  // still cooling down
     EXPECT_TRUE(CharState::RecordHit(r, 5, 2001, 0, 4));   // another type is another hit
     EXPECT_EQ(r[1].mgType, 2001);
-    for (RecentHit& h : r) h = RecentHit{255, 1, 1, 1};
+    for (RecentHit& h : r) h = RecentHit{kMaxRecentHitCooldown, 1, 1, 1};
     EXPECT_FALSE(CharState::RecordHit(r, 9, 9, 9, 2));
     r[3].cooldown = 254;
     r[4].cooldown = 200;
@@ -139,11 +139,16 @@ TEST_F(MgMotionTest, AreaHitsRecordTheCooldownPlusOne) {
     // The same object again is refused while the record cools down.
     EXPECT_FALSE(HitCharactersInArea(&S(), mg, -1, false, 50, 0, 5, nullptr, -65535, 12.5, 10.5, 0.1, 1.0, 1.0,
                                      1.0, 0.5, 0.1, -100, 0.0));
-    // A cooldown of 255 is held there, not wrapped to a contact mark.
+    // A long cooldown (a peel's 3120) is kept whole; a huge one is held at the
+    // largest the record takes, not wrapped to a contact mark.
     const int mg2 = SpawnMg(&S(), 2001, 0, 1.0, 12.0, 10.5, 0.2, 0, 0, 0);
-    HitCharactersInArea(&S(), mg2, -1, false, 50, 0, 255, nullptr, -65535, 12.5, 10.5, 0.1, 1.0, 1.0, 1.0, 0.5, 0.1,
+    HitCharactersInArea(&S(), mg2, -1, false, 50, 0, 3120, nullptr, -65535, 12.5, 10.5, 0.1, 1.0, 1.0, 1.0, 0.5, 0.1,
                         -100, 0.0);
-    EXPECT_EQ(enemy->recentHits[1].cooldown, 255);
+    EXPECT_EQ(enemy->recentHits[1].cooldown, 3121);
+    const int mg3 = SpawnMg(&S(), 2002, 0, 1.0, 12.0, 10.5, 0.2, 0, 0, 0);
+    HitCharactersInArea(&S(), mg3, -1, false, 50, 0, 1 << 20, nullptr, -65535, 12.5, 10.5, 0.1, 1.0, 1.0, 1.0, 0.5,
+                        0.1, -100, 0.0);
+    EXPECT_EQ(enemy->recentHits[2].cooldown, kMaxRecentHitCooldown);
 }
 
 TEST_F(MgMotionTest, APrimaryTargetOutsideTheRadiusTakesTheWholeBlow) {

@@ -38,7 +38,13 @@ TEST_F(ServiceTest, PeelTripsOnlyWhileOnTheFloorAndOncePerCharacter) {
     }
     Run(i, 3);
     EXPECT_EQ(e->hitsTaken, 1);
-    for (int n = 0; n < 200; ++n) Run(i);
+    // Once per 3120 frames: with her frame step cooling the record down, the
+    // peel never trips the same character again in its 1200 frames.
+    while (M(i).type == 20071) {
+        e->SetPosition(&S(), M(i).x, M(i).y, 0.0, false);  // she keeps standing on it
+        e->UpdateStatusEffects(&S(), 0);
+        Run(i);
+    }
     EXPECT_EQ(e->hitsTaken, 1);
 }
 

@@ -210,7 +210,7 @@ TEST_F(SpellSceneTest, ScrollFireballAndTheHyperStartFreezeTheFloor) {
             hyperAt = f;
             g_lastFrame = f + 2;
         }
-        if (startAt > 0 && f == startAt + 30 && placeholders) {
+        if (startAt > 0 && f == startAt + 14 && placeholders) {
             ClearDrawTarget();
             DrawField(session_.get(), false);
             shot = (folder.path() / "hyper_cutin.png").string();
@@ -236,21 +236,21 @@ TEST_F(SpellSceneTest, DaggerComboAgainstTwoEnemies) {
     Player& h = *session_->player;
     std::vector<int> states;
     std::vector<int> strokeHits(3, 0);
-    int pressedFor = 0;
+    int pressedFor = 0, tapAt = -1;
     int hpA = a->hp, hpB = b->hp;
     g_lastFrame = 160;
     g_before = [&](int f) {
-        // The first step from a tap of the item key (its release attacks).
+        // Each step from a tap of the item key (its release attacks): the
+        // first at once, the next ones in the second half of a step, where
+        // the tap waits until her pose has run out.
         if (f == 5) kit::testing::SetKey(KEY_X, true);
         if (f == 7) kit::testing::SetKey(KEY_X, false);
-        // The button step hands no use over in states 160-169, so the next
-        // steps go through her item use itself once her pose ran out.
-        if ((h.state == 161 || h.state == 163) && h.PoseTimer == 0 && pressedFor != h.state) {
+        if ((h.state == 161 || h.state == 163) && pressedFor != h.state) {
             pressedFor = h.state;
-            h.UseHoldCount = -25;
-            h.UseItem(session_.get(), true);
-            h.UseHoldCount = 0;
+            tapAt = f;
+            kit::testing::SetKey(KEY_X, true);
         }
+        if (tapAt > 0 && f == tapAt + 2) kit::testing::SetKey(KEY_X, false);
         hpA = a->hp;
         hpB = b->hp;
         a->invulnerable = b->invulnerable = 0;

@@ -135,6 +135,7 @@ TEST_F(DiveFloorChangesTest, TheExitEntersTheNextFloorUnderThePlainViewAndPrebui
     EXPECT_FALSE(g_views[0].iris);
     EXPECT_GE(g_views[0].counter, 0);
     EXPECT_EQ(GameFloor, 2);
+    EXPECT_EQ(FloorReached, 2);
     EXPECT_EQ(S().map.floor, 3);
     EXPECT_GT(S().map.phase, 1);
     EXPECT_LE(S().map.phase, kBuildLivePhase);  // no phase that needs the session
@@ -152,8 +153,10 @@ TEST_F(DiveFloorChangesTest, AJumpReplaysTheFloorsBelowWithoutShowingThem) {
     };
     for (const Case c : {Case{-105, true}, Case{-205, false}}) {
         SCOPED_TRACE(c.jump);
+        FloorReached = 9;  // left from an earlier dive
         StartFixtureDive();
         ASSERT_TRUE(Frame());
+        EXPECT_EQ(FloorReached, 1) << "a new dive starts from nothing reached";
         g_reports.clear();
         g_views.clear();
         GameFloor = c.jump;
@@ -165,6 +168,7 @@ TEST_F(DiveFloorChangesTest, AJumpReplaysTheFloorsBelowWithoutShowingThem) {
         for (int i = 1; i < 5; ++i) EXPECT_EQ(g_views[i].presents, g_views[0].presents) << "floor " << g_views[i].floor;
         EXPECT_EQ(g_views[0].iris, c.iris);
         EXPECT_EQ(GameFloor, 5);
+        EXPECT_EQ(FloorReached, 5);
         EXPECT_EQ(S().map.floor, 6);
         EXPECT_EQ(DungeonFrameCounter, 1);
         stage_.reset();

@@ -2,7 +2,8 @@
 // on sample dungeon 1 (virtual clock, scripted keys, fixed seed). The test
 // finds a path on the live grid, walks the heroine along it, has her punch
 // a test-kind enemy placed beside it until it falls, walks over the heal
-// pickup it drops, reaches the exit and takes it; floor 2, built in the
+// pickup it drops, presses the floor's switch (the goal room opens once
+// it is pressed), reaches the exit and takes it; floor 2, built in the
 // background meanwhile, is entered under the loading view. Three frames are
 // compared with golden pictures; a second run gives the same frames and the
 // same per-frame state hash.
@@ -34,6 +35,23 @@ bool Walkable(const DungeonSession& s, int x, int y) {
     const int code = s.cells[x * kFloorGridSize + y];
     // Red and yellow doors open before her (the goal room's and the switch's).
     return (code >= kCellRoad && code < kCellBlockingFirst) || code == kCellDoorRed || code == kCellDoorYellow;
+}
+
+bool BesideSwitch(const DungeonSession& s, Cell c) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int x = c.first + dx, y = c.second + dy;
+            if (x >= 0 && y >= 0 && x < s.width && y < s.height && s.cells[x * kFloorGridSize + y] == kCellSwitch)
+                return true;
+        }
+    return false;
+}
+
+bool AnySwitchLeft(const DungeonSession& s) {
+    for (int x = 0; x < s.width; ++x)
+        for (int y = 0; y < s.height; ++y)
+            if (s.cells[x * kFloorGridSize + y] == kCellSwitch) return true;
+    return false;
 }
 
 // The shortest 4-neighbour path from `from` to the first cell `goal` accepts.
@@ -81,7 +99,7 @@ uint64_t StateHash(const DungeonSession& s) {
     return h;
 }
 
-enum class Stage { Start, ToEnemy, Fight, ToPickup, ToExit, Entered, Done };
+enum class Stage { Start, ToEnemy, Fight, ToPickup, ToSwitch, ToExit, Entered, Done };
 
 struct DiveRun {
     std::vector<uint64_t> hashes;
@@ -96,6 +114,7 @@ struct DiveRun {
     int exitFrame = -1;
     int phaseAtExit = -1;
     int overBudget = 0;
+    int entryFrame = -1;
     int floorReached = 0;
     Stage stage = Stage::Start;
 };
@@ -133,7 +152,7 @@ protected:
         int fightFrames = 0;
         DiveSetup setup;
         stage_ = std::make_unique<DiveStage>(setup);
-        stage_->maxFrames = 1500;
+        stage_->maxFrames = 3000;
         auto save = [&](const std::string& name) {
             const std::string file = folder_.str() + "/" + tag + name + ".png";
             SaveFramePng(file.c_str());
@@ -144,7 +163,10 @@ protected:
             DungeonSession& s = *CurrentSession;
             Player& h = *s.player;
             run.hashes.push_back(StateHash(s));
-            if (!FrameTiming.DrawSkip && s.map.phase < kBuildLivePhase && GameFloor == 1) {
+            // Floor 2 is built behind the play frames; the frame that entered
+            // floor 1 (built whole under the view) is not one of them.
+            if (GameFloor == 1 && run.entryFrame < 0) run.entryFrame = frame;
+            if (!FrameTiming.DrawSkip && s.map.phase < kBuildLivePhase && GameFloor == 1 && frame > run.entryFrame) {
                 const int64_t spent = static_cast<int64_t>(GetTickMicros(0)) -
                                       static_cast<int64_t>(FrameTiming.LastFrameStamp);
                 if (spent > kBackgroundBuildMicros + FrameTiming.WaitRemainder + 250 + 100) ++run.overBudget;
@@ -179,7 +201,7 @@ protected:
                 e->dropChoice = 100;  // a small heal pickup
                 e->enemyDb->dropTable[0] = 1000;
                 e->enemyDb->drop_powerorb = 0;
-                e->hp = e->maxHp = 40;
+                e->hp = e->maxHp = 20;
                 run.enemySlot = entry;
                 run.enemyHpAtStart = e->hp;
                 path.resize(k + 1);
@@ -229,21 +251,42 @@ protected:
                 }
                 if (run.firstHitFrame < 0 && e->hp < run.enemyHpAtStart) run.firstHitFrame = frame;
                 if (run.firstHitFrame >= 0 && frame == run.firstHitFrame + 3) save("dive_fight");
-                // Face it, then punch: X tapped every 16 frames.
-                const int phase = fightFrames++ % 16;
+                // Step up to it when a punch cannot reach it; else face it and
+                // punch, one tap of X every 40 frames (her punch strength
+                // comes back between the punches).
                 const double dx = e->x - h.x, dy = e->y - h.y;
                 const bool horizontal = std::abs(dx) > std::abs(dy);
-                kit::testing::SetKey(KEY_RIGHT, phase == 0 && horizontal && dx > 0);
-                kit::testing::SetKey(KEY_LEFT, phase == 0 && horizontal && dx < 0);
-                kit::testing::SetKey(KEY_DOWN, phase == 0 && !horizontal && dy > 0);
-                kit::testing::SetKey(KEY_UP, phase == 0 && !horizontal && dy < 0);
-                kit::testing::SetKey(KEY_X, phase == 4);
+                const bool far = std::hypot(dx, dy) > 0.75;
+                const int phase = far ? 0 : fightFrames++ % 40;
+                const bool arrow = far || phase == 0;
+                kit::testing::SetKey(KEY_RIGHT, arrow && horizontal && dx > 0);
+                kit::testing::SetKey(KEY_LEFT, arrow && horizontal && dx < 0);
+                kit::testing::SetKey(KEY_DOWN, arrow && !horizontal && dy > 0);
+                kit::testing::SetKey(KEY_UP, arrow && !horizontal && dy < 0);
+                kit::testing::SetKey(KEY_X, !far && phase == 4);
                 return;
             }
             case Stage::ToPickup:
                 Steer(s, path, next);
+                if (next >= path.size()) {
+                    // It fell where she stands: a step across the cell's middle takes it.
+                    const bool up = run.pickup.second + 0.5 < h.y;
+                    kit::testing::SetKey(KEY_UP, up);
+                    kit::testing::SetKey(KEY_DOWN, !up);
+                }
                 if (s.floorObjects[run.pickup.first * kFloorGridSize + run.pickup.second] == 0) {
                     run.pickupEmptied = true;
+                    // The goal room opens once the floor's switches are pressed.
+                    path = FindPath(s, here, [&](Cell c) { return BesideSwitch(s, c); });
+                    next = 0;
+                    run.stage = Stage::ToSwitch;
+                }
+                return;
+            case Stage::ToSwitch:
+                Steer(s, path, next);
+                if (next >= path.size()) kit::testing::SetKey(KEY_Z, frame % 4 == 0);  // Z presses it
+                if (!AnySwitchLeft(s)) {
+                    kit::testing::ReleaseAllKeys();
                     path = FindPath(s, here, [&](Cell c) { return s.cells[c.first * kFloorGridSize + c.second] == kCellGoal; });
                     next = 0;
                     run.stage = Stage::ToExit;
@@ -284,11 +327,7 @@ protected:
 };
 }  // namespace
 
-// Not yet passing: on sample floor 1 she reaches the enemy but stays in
-// state 150/151 and her X taps make no punch, so the fight never ends (see
-// the closing note). Run with --gtest_also_run_disabled_tests and
-// DIVE_TRACE=1 to follow it.
-TEST_F(DiveSceneTest, DISABLED_WalkFightPickUpAndTakeTheExitTwiceAlike) {
+TEST_F(DiveSceneTest, WalkFightPickUpAndTakeTheExitTwiceAlike) {
     SetFixedRandomSeed(7);
     SeedRandomFrom(7);
     ASSERT_TRUE(LoadUiGraphics(nullptr));

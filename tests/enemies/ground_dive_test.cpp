@@ -39,7 +39,8 @@ protected:
         kit::testing::SetKey(KEY_RIGHT, dx > 0.3 && std::fabs(dx) >= std::fabs(dy));
         kit::testing::SetKey(KEY_UP, dy < -0.3 && std::fabs(dy) > std::fabs(dx));
         kit::testing::SetKey(KEY_DOWN, dy > 0.3 && std::fabs(dy) > std::fabs(dx));
-        kit::testing::SetKey(KEY_X, std::hypot(dx, dy) < 1.3 && PlayFrame % 8 < 4);
+        // One tap of X every 40 frames: her punch strength comes back between.
+        kit::testing::SetKey(KEY_X, std::hypot(dx, dy) < 1.0 && PlayFrame % 40 < 2);
     }
     DiveRecord Dive(bool capture) {
         DiveRecord rec;
@@ -106,6 +107,7 @@ TEST_F(GroundDiveTest, DungeonThreeIsDivenTheKindsEngageAndTheDiveRepeats) {
     const DiveRecord first = Dive(true);
     EXPECT_EQ(first.floors, 3);
     EXPECT_TRUE(first.engaged) << "the kinds engage her";
+    EXPECT_TRUE(first.punched) << "her punch knocks a nezume back";
     EXPECT_TRUE(first.blockSeen) << "the hall's block";
     for (int floor = 1; floor <= 3; ++floor)
         ExpectGoldenFrame(folder_.str() + "/ground_floor" + std::to_string(floor) + ".png",

@@ -145,3 +145,21 @@ TEST_F(WMapSamplesTest, ShiftJisFilesMatchTheirSources) {
 }
 
 }  // namespace
+
+TEST_F(WMapSamplesTest, TheFieldDivesTheGroundKindsDungeon) {
+    WMap& m = LoadArea(-11);
+    const DungeonInfo* ground = nullptr;
+    for (const DungeonInfo& d : m.dungeons)
+        if (d.id == 3) ground = &d;
+    ASSERT_NE(ground, nullptr) << "the field's point of dungeon 3 has its record";
+    EXPECT_EQ(ground->depth, 3);
+    EXPECT_GT(std::strlen(ground->name), 0u);
+    for (const auto& line : ground->description) EXPECT_GT(std::strlen(line), 0u);
+    EXPECT_TRUE(GameFile(std::string("graphic/Wmap_thumb/") + ground->thumbnail_filepath + ".png") ||
+                !GameFile("graphic/.placeholders"));
+    EnterChosenDungeon(m, *ground);
+    EXPECT_EQ(GameArea, 3);
+    EXPECT_EQ(GameFloor, 0);
+    EXPECT_EQ(preField, 11);
+    EXPECT_EQ(CurrentDungeon.depth, 3);
+}

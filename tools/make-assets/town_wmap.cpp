@@ -11,7 +11,7 @@ void WorldMapPictures(Catalogue& c) {
     c.Picture("graphic/O/newmap.png", 40, 22, S::Sprite);
     c.Picture("graphic/O/wmap_nextmap__0000.png", 48, 48, S::Sprite);
     c.Picture("graphic/O/wmap_nextmap__0001.png", 48, 48, S::Sprite);
-    for (const char* thumb : {"cellar01", "caves01", "trial01"}) {
+    for (const char* thumb : {"cellar01", "caves01", "tunnel01", "trial01"}) {
         c.Picture(std::string("graphic/Wmap_thumb/") + thumb + ".png", 200, 100, S::Panel);
     }
 }
