@@ -83,7 +83,25 @@ __attribute__((target("avx512f"))) int RowAvx512(const uint32_t* row, int w, int
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512i laneU = _mm512_mullo_epi32(lane, _mm512_set1_epi32(su));
     const auto address = reinterpret_cast<uintptr_t>(row);
-    for (int i = 0; i < n; i += 16) {
+    // Whole groups of sixteen whose texels start at least a window before
+    // the row's end take plain loads; steps of at most one texel reach only
+    // sixteen columns, one load and a one-source permute.
+    const bool short_steps = su >= -(1 << 16) && su <= (1 << 16);
+    const int window = short_steps ? 16 : 32;
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const int first = static_cast<int>(u + int64_t{su} * i), last = static_cast<int>(first + int64_t{su} * 15);
+        const int base = std::min(first >> 16, last >> 16);
+        if (base > w - window) break;
+        const __m512i column = _mm512_maskz_srli_epi32(0xFFFF, _mm512_add_epi32(_mm512_set1_epi32(first), laneU), 16);
+        const __m512i at = _mm512_sub_epi32(column, _mm512_set1_epi32(base));
+        const __m512i a = _mm512_loadu_si512(row + base);
+        const __m512i texels = short_steps ? _mm512_maskz_permutexvar_epi32(0xFFFF, at, a)
+                                           : _mm512_permutex2var_epi32(a, at, _mm512_loadu_si512(row + base + 16));
+        _mm512_storeu_si512(out + i, texels);
+    }
+    // The rest (a short last group, or groups near the row's end) with loads that stop at it.
+    for (; i < n; i += 16) {
         const int k = n - i < 16 ? n - i : 16;
         const int first = static_cast<int>(u + int64_t{su} * i), last = static_cast<int>(first + int64_t{su} * (k - 1));
         const int base = std::min(first >> 16, last >> 16);
