@@ -23,7 +23,7 @@ void Silent(j_common_ptr) {}
 // The decoding itself, kept free of C++ objects with destructors: the error
 // jump leaves this function's frame without unwinding it.
 bool Decode(const uint8_t* data, size_t size, int width, int height, KitSurface& out) {
-    jpeg_decompress_struct info;
+    jpeg_decompress_struct info{};   // cleared: an error before libjpeg clears it finds no memory to free
     JumpingErrors errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = JumpBack;
