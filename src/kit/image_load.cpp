@@ -1,6 +1,7 @@
 #include "kit/image_load.h"
 
 #include "kit/file_source.h"
+#include "kit/jpeg_decode.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -144,6 +145,13 @@ bool DecodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, const cha
         return false;
     }
     why = "damaged picture";
+    // Plain JPEGs are decoded straight into the surface; the rest (and any
+    // file libjpeg refuses) the general way, through SDL_image.
+    if (kind == ImageCheck::kJpeg && DecodeJpegDirect(bytes, width, height, out.surface)) {
+        out.hasAlpha = false;
+        why = nullptr;
+        return true;
+    }
     SDL_Surface* loaded = DecodeKind(bytes, kind);
     if (!loaded) return false;
     bool ok = loaded->w == width && loaded->h == height;

@@ -75,6 +75,25 @@ __attribute__((target("avx2"))) int RowWindowsAvx2(const uint32_t* row, int w, i
     return n;
 }
 
+// The sixteen lanes from `at` on, through plain loads and a store, when the
+// texels they need (from the smallest column they reach) lie a whole window
+// before the row's end: sixteen texels for steps of at most one (one load
+// and a one-source permute), else 32. False, with nothing written, otherwise.
+__attribute__((target("avx512f"))) inline bool PlainGroup(const uint32_t* row, int w, int u, int su, __m512i laneU, int at,
+                                                          uint32_t* out) {
+    const bool shortSteps = su >= -(1 << 16) && su <= (1 << 16);
+    const int first = static_cast<int>(u + int64_t{su} * at), last = static_cast<int>(first + int64_t{su} * 15);
+    const int base = std::min(first >> 16, last >> 16);
+    if (base > w - (shortSteps ? 16 : 32)) return false;
+    const __m512i column = _mm512_maskz_srli_epi32(0xFFFF, _mm512_add_epi32(_mm512_set1_epi32(first), laneU), 16);
+    const __m512i index = _mm512_sub_epi32(column, _mm512_set1_epi32(base));
+    const __m512i a = _mm512_loadu_si512(row + base);
+    const __m512i texels = shortSteps ? _mm512_maskz_permutexvar_epi32(0xFFFF, index, a)
+                                      : _mm512_permutex2var_epi32(a, index, _mm512_loadu_si512(row + base + 16));
+    _mm512_storeu_si512(out + at, texels);
+    return true;
+}
+
 // Sixteen lanes at a time, each taken from the 32 texels of the row that
 // start at the smallest column the lanes reach: two loads and one permute
 // instead of a gather. Loads stop at the row's end (masked lanes read
@@ -83,7 +102,14 @@ __attribute__((target("avx512f"))) int RowAvx512(const uint32_t* row, int w, int
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512i laneU = _mm512_mullo_epi32(lane, _mm512_set1_epi32(su));
     const auto address = reinterpret_cast<uintptr_t>(row);
-    for (int i = 0; i < n; i += 16) {
+    // Groups of sixteen whose texels start at least a window before the
+    // row's end take plain loads and stores.
+    int i = 0;
+    while (i + 16 <= n && PlainGroup(row, w, u, su, laneU, i, out)) i += 16;
+    // A short last group: the sixteen that end the row, some written a second time with the same texels.
+    if (i < n && i + 16 > n && n >= 16 && PlainGroup(row, w, u, su, laneU, n - 16, out)) i = n;
+    // The rest (a short last group, or groups near the row's end) with loads that stop at it.
+    for (; i < n; i += 16) {
         const int k = n - i < 16 ? n - i : 16;
         const int first = static_cast<int>(u + int64_t{su} * i), last = static_cast<int>(first + int64_t{su} * (k - 1));
         const int base = std::min(first >> 16, last >> 16);

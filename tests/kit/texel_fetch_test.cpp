@@ -50,18 +50,21 @@ TEST(TexelFetch, WideFetchMatchesThePlainWalkAtEveryLength) {
 // starting at either end of rows narrower and wider than the 32 texels one
 // step reads.
 TEST(TexelFetch, RowFetchMatchesThePlainWalkAtEveryLength) {
-    const int widths[] = {1, 5, 16, 17, 31, 33, 64, 100};
+    const int widths[] = {1, 5, 16, 17, 31, 33, 64, 100, 200};
     const int64_t steps[] = {1311, 30000, 65535, 65536, 65537, 100000, 131071};
     for (const int w : widths) {
         std::vector<uint32_t> row(static_cast<size_t>(w));
         for (int i = 0; i < w; ++i) row[static_cast<size_t>(i)] = static_cast<uint32_t>((i + 1) * 2654435761u);
         for (int n = 0; n <= 41; ++n) {
             for (const int64_t step : steps) {
-                for (const int sign : {1, -1}) {
+                for (const int start : {1, -1, 2, -2}) {
+                    const int sign = start > 0 ? 1 : -1;
                     const int64_t su = sign * step;
                     const int64_t reach = n > 1 ? su * (n - 1) : 0;
-                    // Walks that start at the row's left end (forwards) or right end (backwards).
-                    const int64_t u = sign > 0 ? 777 : (int64_t{w} << 16) - 1 - 777 % (int64_t{w} << 16);
+                    // Walks that start at the row's left end (forwards), right end (backwards) or middle.
+                    const int64_t u = start == 1    ? 777
+                                      : start == -1 ? (int64_t{w} << 16) - 1 - 777 % (int64_t{w} << 16)
+                                                    : (int64_t{w} << 15) + 777;
                     const int64_t last = u + reach;
                     std::vector<uint32_t> out(static_cast<size_t>(n), 0xDEADBEEFu), expected;
                     const bool inside = u >= 0 && last >= 0 && (u >> 16) < w && (last >> 16) < w;
