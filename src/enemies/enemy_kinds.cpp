@@ -4,8 +4,11 @@
 // row.
 #include "characters/enemy_db.h"
 #include "enemies/bat.h"
+#include "enemies/baketsu.h"
+#include "enemies/bk_cannon.h"
 #include "enemies/block.h"
 #include "enemies/force.h"
+#include "enemies/ghost.h"
 #include "enemies/kamen.h"
 #include "enemies/lily.h"
 #include "enemies/mash.h"
@@ -39,9 +42,9 @@ constexpr KindRange kKinds[] = {
     {560, 599, nullptr},   // Star
     {600, 639, nullptr},   // Uni
     {640, 679, nullptr},   // Kai
-    {5000, 5099, nullptr}, // ghost
-    {6000, 6039, nullptr}, // BAKETSU
-    {6040, 6079, nullptr}, // BkCannon
+    {5000, 5099, MakeGhostDb}, // ghost
+    {6000, 6039, MakeBaketsuDb}, // BAKETSU
+    {6040, 6079, MakeBkCannonDb}, // BkCannon
     {6080, 6119, nullptr}, // Alra
     {6120, 6159, nullptr}, // AlraRoot
     {7000, 7039, nullptr}, // Gaia
