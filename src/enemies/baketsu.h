@@ -31,6 +31,8 @@ public:
     void Draw(DungeonSession* session, int flag) override;
     void DrawShadow(DungeonSession* session) override;
 
+    // The three body axes from the body's heading and tilts.
+    void ComputeAxes();
     void LocalToWorld(BaketsuArm& arm);
     void ComputeSidePoints();
     void DrawPart(const BaketsuArm& arm, DungeonSession* session, const int* row);

@@ -180,6 +180,9 @@ void ENK_BAKETSU::Grab(DungeonSession* session) {
                      3.0);
         RequestKindSound(kBkSwingSound, x);
     }
+    // The hold starts with the frame after the catch, so she keeps the
+    // catch's pose for a frame.
+    if (state == 321) Hold(session);
     if (lastVictim) {
         if (GetGrabbedCharacter(session, lastVictim) != lastVictim &&
             lastVictim->BeGrabbed(session, this, 80, 0x21000, false)) {
@@ -188,7 +191,6 @@ void ENK_BAKETSU::Grab(DungeonSession* session) {
         }
         lastVictim = nullptr;
     }
-    if (state == 321) Hold(session);
     if (state == 320 && kindValue1 == 35) {
         state = 190;
         actionTimer = -1;

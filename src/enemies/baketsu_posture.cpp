@@ -237,6 +237,13 @@ void ENK_BAKETSU::ComputeSidePoints() {
 
 void ENK_BAKETSU::PostureStep(DungeonSession* session) {
     AnimateBody(session);
+    ComputeAxes();
+    LocalToWorld(Arms[0]);
+    LocalToWorld(Arms[1]);
+    ComputeSidePoints();
+}
+
+void ENK_BAKETSU::ComputeAxes() {
     const double S = BodyScale;
     const double a = kTwoPi * BodyYaw, b = kTwoPi * BodyPitch, c = kTwoPi * BodyRoll;
     const double u[3] = {Cos(a) * Cos(b), Sin(a) * Cos(b), Sin(b)};
@@ -249,7 +256,4 @@ void ENK_BAKETSU::PostureStep(DungeonSession* session) {
     AxisW[0] = 2.9 * S * -(sb * u[0] + sc * v[0]);
     AxisW[1] = 2.9 * S * -(sb * u[1] + sc * v[1]);
     AxisW[2] = 2.9 * S * (1.0 - sb * sb - sc * sc);
-    LocalToWorld(Arms[0]);
-    LocalToWorld(Arms[1]);
-    ComputeSidePoints();
 }
