@@ -50,11 +50,13 @@ TEST(SampleDungeonTest, EveryEnemyTheSampleFloorsNameHasItsFile) {
     }
 }
 
-TEST(SampleDungeonTest, TheNameFileAgreesWithItsSource) {
-    const std::string sjis = TempGameFolder::Read(GAMEDATA_DIR "/data/wmap/0003.dgn");
-    const std::string utf8 = TempGameFolder::Read(FIXTURE_DIR "/enemies/0003.dgn.utf8");
-    ASSERT_FALSE(sjis.empty());
-    EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8));
+TEST(SampleDungeonTest, TheNameFilesAgreeWithTheirSources) {
+    for (const std::string name : {"0003.dgn", "0005.dgn"}) {
+        const std::string sjis = TempGameFolder::Read(GAMEDATA_DIR "/data/wmap/" + name);
+        const std::string utf8 = TempGameFolder::Read(FIXTURE_DIR "/enemies/" + name + ".utf8");
+        ASSERT_FALSE(sjis.empty()) << name;
+        EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << name;
+    }
 }
 
 class DungeonThreeTest : public FloorBuildTest {};
