@@ -2,7 +2,9 @@
 // enemy ID the sample floors name has its file, and its three floors build
 // with a fixed seed and hold the kinds they name.
 #include "dungeon/floor_build_fixture.h"
+#include "enemies/baketsu.h"
 #include "enemies/block.h"
+#include "enemies/ghost.h"
 #include "kit/text_codec.h"
 #include "support/temp_game_folder.h"
 
@@ -74,6 +76,20 @@ TEST_F(DungeonThreeTest, ItsFloorsBuildWithTheFixedSeedAndHoldTheirKinds) {
         }
         EXPECT_GT(enemies, 0) << floor;
         if (floor == 3) { EXPECT_EQ(blocks, 1) << "the hall's block"; }
+    }
+}
+TEST_F(DungeonThreeTest, DungeonFiveHoldsGhostsAndTheBaketsuInItsHall) {
+    UseSampleData();
+    EnterDungeon(5, 2, "Ghost Well");
+    for (int floor = 1; floor <= 2; ++floor) {
+        ASSERT_TRUE(Build(floor, 50 + floor)) << floor;
+        int ghosts = 0, bosses = 0;
+        for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
+            ghosts += dynamic_cast<ENK_ghost*>(S().characters[slot]) ? 1 : 0;
+            bosses += dynamic_cast<ENK_BAKETSU*>(S().characters[slot]) ? 1 : 0;
+        }
+        if (floor == 1) { EXPECT_GT(ghosts, 0) << "the PUT ghost"; }
+        EXPECT_EQ(bosses, floor == 2 ? 1 : 0) << floor;
     }
 }
 }  // namespace
