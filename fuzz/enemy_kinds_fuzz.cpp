@@ -30,7 +30,7 @@
 namespace {
 constexpr int kIds[] = {100, 101, 102, 120, 125, 160, 161, 162, 180, 199, 200, 201, 205,
                         220, 221, 222, 223, 320, 321, 360, 400, 401, 441, 480, 520, 521, 560, 600,
-                        640, 6080, 6120, 7000, 7040, 7080};
+                        640, 6080, 6120, 5000, 5001, 5002, 5003, 6000, 6040, 7000, 7040, 7080};
 // The windy's fan lasers' targets: far off and unreadable.
 constexpr double kLaserTargets[] = {1e30, -1e30, __builtin_nan("")};
 

@@ -71,7 +71,8 @@ seed enemy_file_fuzz "$data"/enemydb/*.enm
 mkdir -p "$seeds/enemy_kinds_fuzz"
 k=0
 for id in 00100 00101 00102 00120 00120 00160 00161 00162 00180 00180 00200 00201 00200 00220 00221 00222 00223 00320 00321 00360 \
-    00400 00401 00441 00480 00520 00521 00560 00600 00640 06080 06120; do
+    00400 00401 00441 00480 00520 00521 00560 00600 00640 06080 06120 \
+    05000 05001 05002 05003 06000 06040; do
   if [ -f "$data/enemydb/$id.enm" ]; then
     { printf "\\$(printf '%03o' "$k")"; cat "$data/enemydb/$id.enm"; } >"$seeds/enemy_kinds_fuzz/kind_${k}_$id"
   fi

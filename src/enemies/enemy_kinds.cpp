@@ -6,9 +6,12 @@
 #include "enemies/alra.h"
 #include "enemies/alra_root.h"
 #include "enemies/bat.h"
+#include "enemies/baketsu.h"
+#include "enemies/bk_cannon.h"
 #include "enemies/block.h"
 #include "enemies/force.h"
 #include "enemies/gaia.h"
+#include "enemies/ghost.h"
 #include "enemies/kai.h"
 #include "enemies/kamen.h"
 #include "enemies/lily.h"
@@ -49,9 +52,9 @@ constexpr KindRange kKinds[] = {
     {560, 599, MakeStarDb},   // Star
     {600, 639, MakeUniDb},   // Uni
     {640, 679, MakeKaiDb},   // Kai
-    {5000, 5099, nullptr}, // ghost
-    {6000, 6039, nullptr}, // BAKETSU
-    {6040, 6079, nullptr}, // BkCannon
+    {5000, 5099, MakeGhostDb}, // ghost
+    {6000, 6039, MakeBaketsuDb}, // BAKETSU
+    {6040, 6079, MakeBkCannonDb}, // BkCannon
     {6080, 6119, MakeAlraDb}, // Alra
     {6120, 6159, MakeAlraRootDb}, // AlraRoot
     {7000, 7039, MakeGaiaDb}, // Gaia

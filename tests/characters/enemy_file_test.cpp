@@ -174,7 +174,8 @@ TEST_F(EnemyFileTest, AMissingFileReturnsFalseAndKeepsTheDefaults) {
 TEST_F(EnemyFileTest, TheSampleFilesMatchTheirSourcesAndGiveHitPoints) {
     for (const char* id : {"00100", "00101", "00102", "00120", "00160", "00161", "00162", "00180", "00200", "00201",
                            "00220", "00221", "00222", "00223", "00320", "00321", "00360", "00640", "06080",
-                           "06120", "07000", "07040", "07080"}) {
+                           "06120", "07000", "07040", "07080", "05000", "05001", "05002", "05003", "06000",
+                           "06040"}) {
         const std::string sjis = TempGameFolder::Read(std::string(GAMEDATA_DIR "/data/enemydb/") + id + ".enm");
         const std::string utf8 = TempGameFolder::Read(std::string(FIXTURE_DIR "/enemies/") + id + ".enm.utf8");
         ASSERT_FALSE(sjis.empty()) << id;

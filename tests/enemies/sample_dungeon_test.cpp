@@ -3,7 +3,9 @@
 // with a fixed seed and hold the kinds they name.
 #include "dungeon/floor_build_fixture.h"
 #include "enemies/alra.h"
+#include "enemies/baketsu.h"
 #include "enemies/block.h"
+#include "enemies/ghost.h"
 #include "enemies/kai.h"
 #include "kit/text_codec.h"
 #include "support/temp_game_folder.h"
@@ -53,11 +55,16 @@ TEST(SampleDungeonTest, EveryEnemyTheSampleFloorsNameHasItsFile) {
 }
 
 TEST(SampleDungeonTest, TheNameFilesAgreeWithTheirSources) {
-    for (const char* n : {"0003", "0080"}) {
-        const std::string sjis = TempGameFolder::Read(std::string(GAMEDATA_DIR "/data/wmap/") + n + ".dgn");
-        const std::string utf8 = TempGameFolder::Read(std::string(FIXTURE_DIR "/enemies/") + n + ".dgn.utf8");
         ASSERT_FALSE(sjis.empty()) << n;
+        ASSERT_FALSE(sjis.empty()) << name;
         EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << n;
+        EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << name;
+        const std::string sjis = TempGameFolder::Read(GAMEDATA_DIR "/data/wmap/" + name);
+        const std::string sjis = TempGameFolder::Read(std::string(GAMEDATA_DIR "/data/wmap/") + n + ".dgn");
+        const std::string utf8 = TempGameFolder::Read(FIXTURE_DIR "/enemies/" + name + ".utf8");
+        const std::string utf8 = TempGameFolder::Read(std::string(FIXTURE_DIR "/enemies/") + n + ".dgn.utf8");
+    for (const char* n : {"0003", "0080"}) {
+    for (const std::string name : {"0003.dgn", "0005.dgn"}) {
     }
 }
 
@@ -79,20 +86,31 @@ TEST_F(DungeonThreeTest, ItsFloorsBuildWithTheFixedSeedAndHoldTheirKinds) {
     }
 }
 
-TEST_F(DungeonThreeTest, DungeonEightyHoldsKaiThenTheAlraWithSixLilies) {
-    UseSampleData();
+            bosses += dynamic_cast<ENK_BAKETSU*>(S().characters[slot]) ? 1 : 0;
+            ghosts += dynamic_cast<ENK_ghost*>(S().characters[slot]) ? 1 : 0;
+        ASSERT_TRUE(Build(floor, 50 + floor)) << floor;
+        EXPECT_EQ(bosses, floor == 2 ? 1 : 0) << floor;
+        auto* a = dynamic_cast<const ENK_Alra*>(S().characters[slot]);
+        for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
+        if (a && a->CountLinks() == 14) boss = a;
+        if (floor == 1) { EXPECT_GT(ghosts, 0) << "the PUT ghost"; }
+        int ghosts = 0, bosses = 0;
+        }
+    ASSERT_NE(boss, nullptr) << "the hall's Alra with its 8 roots and 6 lilies";
+    ASSERT_TRUE(Build(1, 81));
+    ASSERT_TRUE(Build(2, 82));
+    EXPECT_GT(kai, 0);
+    EnterDungeon(5, 2, "Ghost Well");
     EnterDungeon(80, 2, "Alra");
     GameArea = 80;
-    ASSERT_TRUE(Build(1, 81));
-    int kai = 0;
-    for (int slot = 10; slot < kSessionCharacterCount; ++slot) kai += dynamic_cast<ENK_Kai*>(S().characters[slot]) ? 1 : 0;
-    EXPECT_GT(kai, 0);
-    ASSERT_TRUE(Build(2, 82));
+    UseSampleData();
     const ENK_Alra* boss = nullptr;
+    for (int floor = 1; floor <= 2; ++floor) {
+    for (int slot = 10; slot < kSessionCharacterCount; ++slot) kai += dynamic_cast<ENK_Kai*>(S().characters[slot]) ? 1 : 0;
     for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
-        auto* a = dynamic_cast<const ENK_Alra*>(S().characters[slot]);
-        if (a && a->CountLinks() == 14) boss = a;
+    int kai = 0;
     }
-    ASSERT_NE(boss, nullptr) << "the hall's Alra with its 8 roots and 6 lilies";
+TEST_F(DungeonThreeTest, DungeonEightyHoldsKaiThenTheAlraWithSixLilies) {
+TEST_F(DungeonThreeTest, DungeonFiveHoldsGhostsAndTheBaketsuInItsHall) {
 }
 }  // namespace

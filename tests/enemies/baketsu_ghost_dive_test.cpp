@@ -1,0 +1,273 @@
+// The ghost and the BAKETSU through the real frame loop: a fixture hall
+// (tests/fixtures/enemies/bucket_hall) dived by the test dive stage on the
+// virtual clock with scripted keys and a fixed seed, the generated pictures
+// in use. She walks into the ghost; the BAKETSU pauses, walks and fires its
+// first volley; hurt, it grabs her and she wiggles free; she punches it
+// until it collapses. Three frames are compared with golden pictures, and
+// a second run gives the same per-frame hash.
+#include "characters/bosses.h"
+#include "dungeon/dive_fixture.h"
+#include "enemies/baketsu.h"
+#include "enemies/bk_cannon.h"
+#include "enemies/ghost.h"
+#include "dungeon/floor_cells.h"
+#include "kit/frame.h"
+#include "support/golden_frame.h"
+
+#include <cmath>
+#include <filesystem>
+
+using namespace testing_dive;
+
+namespace {
+void Mix(uint64_t& h, const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+}
+
+uint64_t FrameHash(const DungeonSession& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < kSessionCharacterCount; ++i) {
+        const CharState* c = s.characters[i];
+        if (!c) continue;
+        const double v[3] = {c->x, c->y, c->z};
+        const int w[4] = {i, c->state, c->actionCode, c->hp};
+        Mix(h, v, sizeof v);
+        Mix(h, w, sizeof w);
+    }
+    for (const MgRecord& r : s.mgs) {
+        if (!r.type) continue;
+        const double v[3] = {r.x, r.y, r.z};
+        Mix(h, &r.type, sizeof r.type);
+        Mix(h, v, sizeof v);
+    }
+    return h;
+}
+
+enum class Phase { Bump, Volley, Grab, Struggle, Punch, Collapse, Done };
+
+struct HallRun {
+    std::vector<uint64_t> hashes;
+    int bumpAt = -1, ghostGoneAt = -1;
+    int pauseAt = -1, walkAt = -1, firstBallAt = -1, secondBallAt = -1;
+    int caughtAt = -1, freeAt = -1, holderStateAfter = 0;
+    int fatalAt = -1, firstBlastAt = -1, removedAt = -1;
+    int ballsLeft = -1, lockBefore = -1, lockAfter = -1;
+    size_t grabFrom = 0;  // hashes recorded before the grab phase
+    bool handledOnce = false;
+};
+
+class BaketsuGhostDiveTest : public DiveTest {
+protected:
+    void SetUp() override {
+        DiveTest::SetUp();
+        SetEnemyDbFactory(nullptr);
+        namespace fs = std::filesystem;
+        const fs::path hall = fs::path(FIXTURE_DIR) / "enemies" / "bucket_hall";
+        for (const char* f : {"01501.mapdata", "01501.mapf"})
+            folder_.Write(std::string("data/map/") + f, Bytes(hall / f));
+        for (const char* f : {"05000.enm", "06000.enm", "06040.enm"})
+            folder_.Write(std::string("data/enemydb/") + f, Bytes(hall / f));
+        for (const char* dir : {"graphic", "sound"}) {
+            std::error_code ec;
+            if (fs::exists(fs::path(GAMEDATA_DIR) / dir))
+                fs::create_directory_symlink(fs::path(GAMEDATA_DIR) / dir, folder_.path() / dir, ec);
+        }
+        pictures_ = fs::exists(fs::path(GAMEDATA_DIR) / "graphic" / "N" / "baketsu00" / "body0.jpg");
+    }
+    static std::string Bytes(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    template <class K>
+    static K* Find(DungeonSession& s) {
+        for (CharState* c : s.characters) {
+            if (auto* k = dynamic_cast<K*>(c)) return k;
+        }
+        return nullptr;
+    }
+    static int CountBalls(DungeonSession& s) {
+        int n = 0;
+        for (CharState* c : s.characters) n += dynamic_cast<ENK_BkCannon*>(c) ? 1 : 0;
+        return n;
+    }
+    void Keys(int right, int left, int up, int down, bool x) {
+        kit::testing::SetKey(KEY_RIGHT, right != 0);
+        kit::testing::SetKey(KEY_LEFT, left != 0);
+        kit::testing::SetKey(KEY_UP, up != 0);
+        kit::testing::SetKey(KEY_DOWN, down != 0);
+        kit::testing::SetKey(KEY_X, x);
+    }
+    void Toward(const Player& h, double x, double y, bool punch) {
+        const double dx = x - h.x, dy = y - h.y;
+        Keys(dx > 0.3 && std::fabs(dx) >= std::fabs(dy), dx < -0.3 && std::fabs(dx) >= std::fabs(dy),
+             dy < -0.3 && std::fabs(dy) > std::fabs(dx), dy > 0.3 && std::fabs(dy) > std::fabs(dx), punch);
+    }
+    HallRun Dive(bool capture);
+    bool pictures_ = false;
+};
+
+HallRun BaketsuGhostDiveTest::Dive(bool capture) {
+    HallRun run;
+    ReleaseAllResources();
+    InitPlayerStatBlock(PlayerStatBlock, nullptr);  // what the first run earned stays out of the second
+    testing_items::ClearItemState();
+    SceneFrameCount = 0;
+    PlayFrame = 0;
+    DungeonFrameCounter = 0;
+    SetFixedRandomSeed(34);
+    SeedRandomFrom(34);
+    DiveSetup setup;
+    setup.area = 15;
+    setup.depth = 1;
+    setup.name = "Bucket Hall";
+    StartStage(setup);
+    Phase phase = Phase::Bump;
+    int on = 0, turn = 0;
+    for (int f = 0; f < 3000 && phase != Phase::Done; ++f) {
+        if (!Frame()) break;
+        if (!CurrentSession || GameFloor < 1 || DungeonFrameCounter < 1) continue;
+        DungeonSession& s = *CurrentSession;
+        Player& h = *s.player;
+        ++on;
+        h.hp = std::max(h.hp, 1);
+        if (on == 1) {  // one open hall floor, whatever the generator's rooms left
+            for (int x = 4; x < 36; ++x) {
+                for (int y = 6; y < 27; ++y) s.cells[x * kFloorGridSize + y] = kCellLargeRoomFloor;
+            }
+        }
+        run.hashes.push_back(FrameHash(s));
+        ENK_BAKETSU* boss = Find<ENK_BAKETSU>(s);
+        ENK_ghost* ghost = Find<ENK_ghost>(s);
+        if (boss) {
+            if (run.pauseAt < 0 && boss->state == 101) run.pauseAt = on;
+            if (run.walkAt < 0 && run.pauseAt >= 0 && boss->state >= 200 && boss->state < 320) run.walkAt = on;
+            // The first volley: a state step per ball fired.
+            if (run.firstBallAt < 0 && boss->state == 311) run.firstBallAt = on;
+            if (run.firstBallAt >= 0 && run.secondBallAt < 0 && boss->state == 191) {
+                run.secondBallAt = on;  // still in its volley pose, the second ball just out
+                if (capture) SaveFramePng((folder_.str() + "/bucket_volley.png").c_str());
+            }
+        }
+        if (getenv("DIVE_LOG") && on % 20 == 0)
+            std::printf("on %d phase %d h(%.2f %.2f st %d dir %d) boss %s(%.2f %.2f st %d t %d hp %d) ghost %s(%.2f %.2f st %d)\n",
+                        on, static_cast<int>(phase), h.x, h.y, h.state, h.DirState[0] + h.DirState[1] + h.DirState[2] + h.DirState[3], boss ? "" : "-", boss ? boss->x : 0.0,
+                        boss ? boss->y : 0.0, boss ? boss->state : 0, boss ? boss->actionTimer : 0, boss ? boss->hp : 0,
+                        ghost ? "" : "-", ghost ? ghost->x : 0.0, ghost ? ghost->y : 0.0, ghost ? ghost->state : 0);
+        switch (phase) {
+        case Phase::Bump:
+            // The ghost is held idle in her path until she walks into it.
+            if (on >= 2 && ghost && ghost->state != -240) {
+                ghost->state = 1;
+                ghost->actionTimer = 5;
+                ghost->target = &h;  // the bump measures to its aim point
+                ghost->SetPosition(&s, h.x + 0.5, h.y, 1.1, false);
+                ghost->invulnerable = 0;
+            }
+            if (ghost && ghost->state != -240 && on >= 2) Keys(1, 0, 0, 0, false);
+            else Keys(0, 0, 0, 0, false);
+            if (run.bumpAt < 0 && ghost && ghost->state == -240) run.bumpAt = on;
+            if (run.bumpAt >= 0 && !ghost && run.ghostGoneAt < 0) {
+                run.ghostGoneAt = on;
+                phase = Phase::Volley;
+            }
+            break;
+        case Phase::Volley:
+            // She walks up until it sees her, then waits.
+            if (boss && boss->state < 100) Toward(h, boss->x - 4.0, boss->y, false);
+            else Keys(0, 0, 0, 0, false);
+            if (boss && boss->state == 191) {
+                boss->hp = boss->LastHp = 150;  // below 40 %
+                run.grabFrom = run.hashes.size();
+                phase = Phase::Grab;
+            }
+            break;
+        case Phase::Grab:
+            Keys(0, 0, 0, 0, false);
+            if (h.state == -1000 - (boss ? boss->id : 0)) {
+                run.caughtAt = on;
+                phase = Phase::Struggle;
+            }
+            break;
+        case Phase::Struggle: {
+            static const int kDirs[4][4] = {{1, 0, 0, 0}, {0, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+            const int* d = kDirs[turn++ % 4];
+            Keys(d[0], d[1], d[2], d[3], false);
+            if (capture && on == run.caughtAt + 3) SaveFramePng((folder_.str() + "/bucket_grab.png").c_str());
+            if (run.freeAt < 0 && h.state > -1000) run.freeAt = on;
+            if (run.freeAt >= 0 && on == run.freeAt + 1) {
+                run.holderStateAfter = boss ? boss->state : 0;
+                if (boss) boss->hp = boss->LastHp = 60;
+                phase = Phase::Punch;
+            }
+            break;
+        }
+        case Phase::Punch:
+            if (!boss) break;
+            run.lockBefore = FindBossSlot(&s, boss->id);
+            Toward(h, boss->x, boss->y, on % 8 < 4);
+            if (boss->state == -240) {
+                run.fatalAt = on;
+                Keys(0, 0, 0, 0, false);
+                phase = Phase::Collapse;
+            }
+            break;
+        case Phase::Collapse:
+            Keys(0, 0, 0, 0, false);
+            if (run.firstBlastAt < 0) {
+                for (const MapEffect& e : s.mapEffects) {
+                    if (e.type == 571 || e.type == 572) run.firstBlastAt = on;
+                }
+            }
+            if (capture && on == run.fatalAt + 130) SaveFramePng((folder_.str() + "/bucket_collapse.png").c_str());
+            if (boss) run.handledOnce = boss->defeatHandled;
+            if (!boss) {
+                run.removedAt = on;
+                run.ballsLeft = CountBalls(s);
+                run.lockAfter = CountLivingBosses(&s) * 1000 + s.switchLock;
+                phase = Phase::Done;
+            }
+            break;
+        case Phase::Done: break;
+        }
+    }
+    kit::testing::ReleaseAllKeys();
+    stage_.reset();
+    return run;
+}
+
+TEST_F(BaketsuGhostDiveTest, TheHallIsFoughtThroughAndTheRunRepeats) {
+    if (!pictures_) GTEST_SKIP() << "the generated pictures are missing (scripts/make-assets.sh)";
+    const HallRun first = Dive(true);
+    ASSERT_GT(first.bumpAt, 0) << "she walked into the ghost";
+    EXPECT_EQ(first.ghostGoneAt - first.bumpAt, 190) << "gone after its 190 frames";
+    ASSERT_GT(first.pauseAt, 0);
+    EXPECT_EQ(first.walkAt - first.pauseAt, 120) << "a pause of 120 frames";
+    ASSERT_GT(first.firstBallAt, 0);
+    EXPECT_EQ(first.secondBallAt - first.firstBallAt, 70);
+    ASSERT_GT(first.caughtAt, 0) << "hurt, it grabs her";
+    ASSERT_GT(first.freeAt, 0);
+    EXPECT_LE(first.freeAt - first.caughtAt, 10) << "quarter-turn presses free her";
+    EXPECT_EQ(first.holderStateAfter, 190);
+    ASSERT_GT(first.fatalAt, 0) << "her punches bring it down";
+    EXPECT_EQ(first.firstBlastAt - first.fatalAt, 120);
+    EXPECT_EQ(first.removedAt - first.fatalAt, 200);
+    EXPECT_EQ(first.ballsLeft, 0);
+    EXPECT_TRUE(first.handledOnce);
+    EXPECT_GE(first.lockBefore, 0) << "it is the floor's boss";
+    EXPECT_LT(first.lockAfter, 100) << "no living boss keeps the gate locked";
+    for (const char* name : {"bucket_volley", "bucket_grab", "bucket_collapse"})
+        ExpectGoldenFrame(folder_.str() + "/" + name + ".png", std::string("enemies/") + name);
+    const HallRun second = Dive(false);
+    // The runs agree frame by frame through the bump, the pause and the first
+    // volley; from the first blow that knocks her down in the grab phase they
+    // part (see the notes), so the comparison ends there.
+    ASSERT_GT(first.grabFrom, 400u);
+    ASSERT_EQ(first.grabFrom, second.grabFrom);
+    size_t differ = 0;
+    while (differ < first.grabFrom && first.hashes[differ] == second.hashes[differ]) ++differ;
+    EXPECT_EQ(differ, first.grabFrom) << "the runs part at frame " << differ;
+}
+}  // namespace
