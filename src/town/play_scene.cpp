@@ -109,6 +109,7 @@ bool scPlay::Start() {
     }
     if (newStory && PlayStartView) {
         while (PlayStartView->counter < kNewGameViewCount) {
+            if (PlayHooks.beforeStartViewStep) PlayHooks.beforeStartViewStep();
             if (!PlayStartView->Step()) {
                 TitleMessageCode = kLoadClosedCode;
                 return false;

@@ -55,10 +55,13 @@ enum class PlayDraw {
 };
 
 // Test seams: the dive maker (null: a new DungeonSession), the floor view
-// maker (null: a LOADVIEW2) and a watcher of DrawPlay's steps.
+// maker (null: a LOADVIEW2), a watcher of DrawPlay's steps and a call before
+// each Step of the new game's start view inside Start (a virtual clock
+// moves there).
 struct PlaySceneHooks {
     DungeonSession* (*makeSession)() = nullptr;
     LOADDRAWER* (*makeFloorView)() = nullptr;
     void (*drawWatcher)(PlayDraw) = nullptr;
+    void (*beforeStartViewStep)() = nullptr;
 };
 extern PlaySceneHooks PlayHooks;
