@@ -63,5 +63,9 @@ struct PlaySceneHooks {
     LOADDRAWER* (*makeFloorView)() = nullptr;
     void (*drawWatcher)(PlayDraw) = nullptr;
     void (*beforeStartViewStep)() = nullptr;
+    // Called inside UpdatePlay when one play object was deleted for the
+    // other: toDive true after the map went, false after the dive went (its
+    // result then in GameFloor for the map's first update).
+    void (*swapWatcher)(bool toDive) = nullptr;
 };
 extern PlaySceneHooks PlayHooks;

@@ -34,6 +34,7 @@ Pass UpdateOnce() {
         if (!CurrentWMap->UpdateWorldMap()) return Pass::Failed;
         if (GameArea > -10) {
             delete CurrentWMap;
+            if (PlayHooks.swapWatcher) PlayHooks.swapWatcher(true);
             return Pass::Again;
         }
     } else {
@@ -51,6 +52,7 @@ Pass UpdateOnce() {
         if (GameArea <= -10) {
             delete CurrentSession;
             CurrentSession = nullptr;
+            if (PlayHooks.swapWatcher) PlayHooks.swapWatcher(false);
             return Pass::Again;
         }
     }
