@@ -117,3 +117,107 @@ TEST_F(PlaySceneTest, CreateSceneMakesThePlayScene) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<PlayDraw> g_drawn;
+
+class PlayDrawOrderTest : public testing_dive::DiveTest {
+protected:
+    void SetUp() override {
+        DiveTest::SetUp();
+        g_drawn.clear();
+        PlayHooks.drawWatcher = [](PlayDraw step) { g_drawn.push_back(step); };
+    }
+    void TearDown() override {
+        PlayHooks = PlaySceneHooks{};
+        FrameTiming.FrameSkip = 1;
+        delete CurrentWMap;
+        DiveTest::TearDown();
+    }
+    static std::vector<PlayDraw> Drawn() {
+        g_drawn.clear();
+        DrawPlay();
+        return g_drawn;
+    }
+};
+
+using D = PlayDraw;
+
+TEST_F(PlayDrawOrderTest, TheTownDrawsMapOverlayPanelLayerThenTheViews) {
+    GameArea = -10;
+    new WMap();
+    EXPECT_EQ(Drawn(), (std::vector<D>{D::Clear, D::WorldMap, D::EventOverlay, D::DungeonPanel, D::EventLayer,
+                                       D::BgmTitle}));
+}
+
+TEST_F(PlayDrawOrderTest, TheDiveDrawsItsFieldAndBuildsInTheTimeLeft) {
+    StartFixtureDive();
+    for (int i = 0; i < 2000 && !(CurrentSession && GameFloor == 1 &&
+                                  FloorLoadingView->counter <= LOADDRAWER::kLoadViewIdle); ++i)
+        ASSERT_TRUE(Frame());
+    ASSERT_EQ(GameFloor, 1);
+    FieldFadeLevel = 255;
+    const std::vector<D> tail = {D::EventOverlay, D::HudAndCampMenu, D::EventLayer, D::FloorBuild, D::BgmTitle,
+                                 D::FloorView};
+    auto with = [&](std::vector<D> head) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    EXPECT_EQ(Drawn(), with({D::Clear, D::Field}));
+    FieldFadeLevel = 100;
+    EXPECT_EQ(Drawn(), with({D::Field}));
+    SystemMenuOpen = 1;
+    GameRank = 3;
+    EXPECT_EQ(Drawn(), with({D::FieldReduced}));
+    GameRank = 2;
+    EXPECT_EQ(Drawn(), with({D::Field}));
+    SystemMenuOpen = 0;
+    // The viewer areas: the clear and no field.
+    for (const int area : {-1, -2}) {
+        GameArea = area;
+        EXPECT_EQ(Drawn(), (std::vector<D>{D::Clear, D::BgmTitle, D::FloorView})) << area;
+    }
+    GameArea = testing_dive::kFixtureArea;
+    // Frame skip 2: nothing on the frames the timing skips.
+    FrameTiming.FrameSkip = 2;
+    int skipped = 0;
+    for (int m = 0; m < 4; ++m) {
+        FrameTiming.MeasureCounter = m;
+        const auto drawn = Drawn();
+        skipped += drawn.empty();
+        EXPECT_EQ(drawn.empty(), m % 2 == 1);
+    }
+    EXPECT_EQ(skipped, 2);
+}
+
+TEST_F(PlayDrawOrderTest, TheStartViewGoesOnceItHasRunOut) {
+    GameArea = -10;
+    new WMap();
+    auto* view = new LOADVIEW1();
+    view->counter = -41;
+    PlayStartView = view;
+    const auto drawn = Drawn();
+    EXPECT_EQ(drawn.back(), D::StartView);
+    EXPECT_EQ(PlayStartView, nullptr);
+}
+TEST_F(PlayDrawOrderTest, TheQuitViewIgnoresZAndHandsOverAtItsCount) {
+    GameArea = -10;
+    scPlay scene;
+    auto* view = new LOADVIEW3();
+    TitleLoadingView = view;
+    view->counter = 100;
+    GameInput.ButtonsNow = GameInput.ButtonsPrevious = BTN_Z | BTN_X;
+    scene.Step();
+    EXPECT_EQ(GameInput.ButtonsNow & BTN_Z, 0u);
+    EXPECT_EQ(GameInput.ButtonsPrevious & BTN_Z, 0u);
+    EXPECT_EQ(SceneSelect, 1);
+    view->counter = kQuitViewHandOver;
+    g_drawn.clear();
+    scene.Step();
+    EXPECT_EQ(SceneSelect, 0);
+    EXPECT_TRUE(g_drawn.empty());
+    delete TitleLoadingView;
+    TitleLoadingView = nullptr;
+    GameInput = InputState{};
+}
+}  // namespace
