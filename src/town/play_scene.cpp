@@ -135,7 +135,7 @@ bool scPlay::Start() {
     return true;
 }
 
-scPlay::~scPlay() {
+void DeletePlayObjects() {
     delete CurrentSession;
     CurrentSession = nullptr;
     delete CurrentWMap;
@@ -144,6 +144,10 @@ scPlay::~scPlay() {
         delete CurrentEventSystem;
         CurrentEventSystem = nullptr;
     }
+}
+
+scPlay::~scPlay() {
+    DeletePlayObjects();
     FadeOutAllBgm();
     ResetBgmRequestState(false);
     EffectGraphicsLoaded = 1;

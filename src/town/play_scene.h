@@ -45,6 +45,9 @@ extern LOADDRAWER* PlayStartView;
 bool UpdatePlay();
 // Draws the frame, honouring frame skip, then steps the views.
 void DrawPlay();
+// Deletes the dive, the map and the event system (after ShutdownEventSystem),
+// in that order, leaving their pointers null.
+void DeletePlayObjects();
 // The empty dive record: id 0xFFFF, texts empty, limits 0, depth 1.
 void ClearPlayRecord(DungeonInfo& info);
 

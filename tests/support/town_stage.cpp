@@ -38,14 +38,7 @@ void CountSwap(bool toDive) {
 TownStage::TownStage() = default;
 
 TownStage::~TownStage() {
-    delete CurrentSession;
-    CurrentSession = nullptr;
-    delete CurrentWMap;
-    if (CurrentEventSystem) {
-        ShutdownEventSystem(*CurrentEventSystem);
-        delete CurrentEventSystem;
-        CurrentEventSystem = nullptr;
-    }
+    DeletePlayObjects();
     delete FloorLoadingView;
     FloorLoadingView = nullptr;
     ChargeBuildSteps(0);

@@ -2,8 +2,11 @@
 // scene loop runs it, over the sample data: a new game walks to dungeon 2,
 // dives, comes back with a return, passes the three result screens and
 // saves; the home opens the diary and the gate leads to the field and back.
+#include "core/graphic_tables.h"
 #include "dungeon/dive_fixture.h"
 #include "event/global_variables.h"
+#include "kit/frame.h"
+#include "support/golden_frame.h"
 #include "support/town_stage.h"
 #include "town/home_diary.h"
 #include "town/play_scene.h"
@@ -16,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -39,6 +44,7 @@ protected:
     void SetUp() override {
         DiveTest::SetUp();
         UseSampleData();
+        ASSERT_TRUE(LoadUiGraphics(nullptr));
         EvalListenerSlots[3] = &globals_;
         ResetGameProgress();
         CurrentSaveSlot = 0;
@@ -53,6 +59,25 @@ protected:
             }
             if (onUpdate_) onUpdate_(frame);
         };
+        town_->afterFrame = [this](int) { TakeShots(); };
+    }
+    // The frames kept for the golden pictures: the panel slid in, the diary
+    // open with its choice, the second result screen at its last count.
+    void TakeShots() {
+        const WMap* map = town_->map();
+        if (map == nullptr) return;
+        const char* name = nullptr;
+        if (GameFloor >= kPanelCode && GameFloor < kEntryCode && PlayFrame == 20) name = "play_panel";
+        if (GameFloor == kResultReturned - 1 && PlayFrame >= 298) name = "play_result";
+        const auto* diary = dynamic_cast<const HomeDiary*>(map->openMenu.get());
+        if (GameFloor == kDiaryCode && diary && diary->menuFrame == 62) name = "play_diary";
+        if (name == nullptr || shots_.count(name)) return;
+        shots_.insert(name);
+        SaveFramePng((folder_.str() + "/" + name + ".png").c_str());
+    }
+    void ExpectShot(const std::string& name) {
+        ASSERT_TRUE(shots_.count(name)) << name;
+        ExpectGoldenFrame(folder_.str() + "/" + name + ".png", "town/" + name);
     }
     void TearDown() override {
         town_.reset();
@@ -108,6 +133,7 @@ protected:
     GlobalVariableProvider globals_;
     std::unique_ptr<TownStage> town_;
     std::function<void(int)> onUpdate_;
+    std::set<std::string> shots_;
     int slotWrites_ = 0;
 };
 
@@ -126,7 +152,7 @@ TEST_F(TownSceneTest, ANewGameDivesIntoDungeonTwoAndComesBack) {
     const int index = static_cast<uint8_t>(point.label[0]);
     TownPress(KEY_Z);
     ASSERT_EQ(GameFloor, kPanelCode + index);
-    TownFrame();
+    for (int i = 0; i < 25; ++i) TownFrame();  // the panel slides in
     TownPress(KEY_Z);
     ASSERT_EQ(GameFloor, kEntryCode + index);
     ASSERT_STREQ(EventFileName, "002102");
@@ -166,6 +192,8 @@ TEST_F(TownSceneTest, ANewGameDivesIntoDungeonTwoAndComesBack) {
     EXPECT_EQ(PlayStatistics[2], 1u);
     EXPECT_EQ(PlayStatistics[3], 1u);
     EXPECT_EQ(slotWrites_, 1);
+    ExpectShot("play_panel");
+    ExpectShot("play_result");
 }
 
 TEST_F(TownSceneTest, TheHomeOpensTheDiaryAndTheGateLeadsOut) {
@@ -184,7 +212,8 @@ TEST_F(TownSceneTest, TheHomeOpensTheDiaryAndTheGateLeadsOut) {
     ASSERT_TRUE(RunUntil([&] { return openedFrame != 0; }, 60));
     EXPECT_EQ(firstMenuFrame, 1);
     onUpdate_ = nullptr;
-    for (int i = 0; i < kDiaryChoiceFrame; ++i) TownFrame();
+    for (int i = 0; i < 70; ++i) TownFrame();
+    ExpectShot("play_diary");
     TownPress(KEY_Z);
     EXPECT_EQ(GameFloor, 0);
     EXPECT_EQ(Map().openMenu, nullptr);
