@@ -3,6 +3,8 @@
 // dives, comes back with a return, passes the three result screens and
 // saves; the home opens the diary and the gate leads to the field and back.
 #include "core/graphic_tables.h"
+#include "core/menu_cursor.h"
+#include "core/menu_lists.h"
 #include "dungeon/dive_fixture.h"
 #include "event/global_variables.h"
 #include "kit/frame.h"
@@ -45,6 +47,11 @@ protected:
         DiveTest::SetUp();
         UseSampleData();
         ASSERT_TRUE(LoadUiGraphics(nullptr));
+        // The golden frames animate by these: the same start in any order of tests.
+        SceneFrameCount = 0;
+        PlayFrame = 0;
+        std::fill(std::begin(MenuPulseTimers), std::end(MenuPulseTimers), 0);
+        MenuRepeatVertical = MenuRepeatHorizontal = -1;
         EvalListenerSlots[3] = &globals_;
         ResetGameProgress();
         CurrentSaveSlot = 0;

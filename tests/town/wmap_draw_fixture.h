@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace wmap_draw_test {
@@ -36,6 +37,7 @@ protected:
         map_->viewY = 240;
         SceneFrameCount = 0;
         DungeonFrameCounter = 0;
+        std::memset(NextDungeonTable, 0, sizeof NextDungeonTable);  // other tests load the sample tables
     }
     void TearDown() override {
         kit::testing::StopDrawLog();
