@@ -18,7 +18,7 @@
 #include <numbers>
 
 namespace {
-constexpr int kRowSize = 32;  // room for the UTF-8 form of the longest row
+constexpr int kRowSize = 40;  // room for the UTF-8 form of the longest row (36 bytes)
 constexpr char kMenuRows[2][4][kRowSize] = {
     {"チュートリアル", "オプション", "戻る", "セーブしてゲーム終了"},
     {"チュートリアル", "オプション", "戻る", "セーブせずにゲーム終了"},
