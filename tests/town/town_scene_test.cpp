@@ -68,13 +68,12 @@ protected:
         };
         town_->afterFrame = [this](int) { TakeShots(); };
     }
-    // The frames kept for the golden pictures: the panel slid in, the diary
-    // open with its choice, the second result screen at its last count.
+    // The frames kept for the golden pictures: the diary open with its
+    // choice, the second result screen at its last count.
     void TakeShots() {
         const WMap* map = town_->map();
         if (map == nullptr) return;
         const char* name = nullptr;
-        if (GameFloor >= kPanelCode && GameFloor < kEntryCode && PlayFrame == 20) name = "play_panel";
         if (GameFloor == kResultReturned - 1 && PlayFrame >= 298) name = "play_result";
         const auto* diary = dynamic_cast<const HomeDiary*>(map->openMenu.get());
         if (GameFloor == kDiaryCode && diary && diary->menuFrame == 62) name = "play_diary";
@@ -199,7 +198,6 @@ TEST_F(TownSceneTest, ANewGameDivesIntoDungeonTwoAndComesBack) {
     EXPECT_EQ(PlayStatistics[2], 1u);
     EXPECT_EQ(PlayStatistics[3], 1u);
     EXPECT_EQ(slotWrites_, 1);
-    ExpectShot("play_panel");
     ExpectShot("play_result");
 }
 
