@@ -2,9 +2,16 @@
 // scene loop runs it, over the sample data: a new game walks to dungeon 2,
 // dives, comes back with a return, passes the three result screens and
 // saves; the home opens the diary and the gate leads to the field and back.
+#include "core/graphic_tables.h"
+#include "core/menu_cursor.h"
+#include "core/menu_lists.h"
 #include "dungeon/dive_fixture.h"
 #include "event/global_variables.h"
+#include "kit/frame.h"
+#include "support/golden_frame.h"
 #include "support/town_stage.h"
+#include "town/home_diary.h"
+#include "town/play_scene.h"
 #include "town/play_records.h"
 #include "town/save_slots.h"
 #include "town/slot_maintenance.h"
@@ -14,22 +21,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 #include <functional>
 #include <vector>
 
 namespace {
 
-// A facility menu that records its code and closes in its first frame.
-class ProbeMenu : public WmapSpecialMenu {
+// A menu that asks for its set-up again at every step.
+class AskingMenu : public WmapSpecialMenu {
 public:
     void Reset() override {}
-    void Update() override { GameFloor = 0; }
+    void Update() override { PlayFrame = -1; }
     void Draw() override {}
-    static std::unique_ptr<WmapSpecialMenu> Make(int code) {
-        codes.push_back(code);
-        return std::make_unique<ProbeMenu>();
+    static std::unique_ptr<WmapSpecialMenu> Make(int) {
+        ++made;
+        return std::make_unique<AskingMenu>();
     }
-    static inline std::vector<int> codes;
+    static inline int made = 0;
 };
 
 class TownSceneTest : public testing_dive::DiveTest {
@@ -37,6 +46,12 @@ protected:
     void SetUp() override {
         DiveTest::SetUp();
         UseSampleData();
+        ASSERT_TRUE(LoadUiGraphics(nullptr));
+        // The golden frames animate by these: the same start in any order of tests.
+        SceneFrameCount = 0;
+        PlayFrame = 0;
+        std::fill(std::begin(MenuPulseTimers), std::end(MenuPulseTimers), 0);
+        MenuRepeatVertical = MenuRepeatHorizontal = -1;
         EvalListenerSlots[3] = &globals_;
         ResetGameProgress();
         CurrentSaveSlot = 0;
@@ -51,9 +66,28 @@ protected:
             }
             if (onUpdate_) onUpdate_(frame);
         };
+        town_->afterFrame = [this](int) { TakeShots(); };
+    }
+    // The frames kept for the golden pictures: the diary open with its
+    // choice, the second result screen at its last count.
+    void TakeShots() {
+        const WMap* map = town_->map();
+        if (map == nullptr) return;
+        const char* name = nullptr;
+        if (GameFloor == kResultReturned - 1 && PlayFrame >= 298) name = "play_result";
+        const auto* diary = dynamic_cast<const HomeDiary*>(map->openMenu.get());
+        if (GameFloor == kDiaryCode && diary && diary->menuFrame == 62) name = "play_diary";
+        if (name == nullptr || shots_.count(name)) return;
+        shots_.insert(name);
+        SaveFramePng((folder_.str() + "/" + name + ".png").c_str());
+    }
+    void ExpectShot(const std::string& name) {
+        ASSERT_TRUE(shots_.count(name)) << name;
+        ExpectGoldenFrame(folder_.str() + "/" + name + ".png", "town/" + name);
     }
     void TearDown() override {
         town_.reset();
+        PlayHooks = PlaySceneHooks{};
         SetFacilityMenuFactory(nullptr);
         EvalListenerSlots[3] = nullptr;
         DiveTest::TearDown();
@@ -105,6 +139,7 @@ protected:
     GlobalVariableProvider globals_;
     std::unique_ptr<TownStage> town_;
     std::function<void(int)> onUpdate_;
+    std::set<std::string> shots_;
     int slotWrites_ = 0;
 };
 
@@ -123,7 +158,7 @@ TEST_F(TownSceneTest, ANewGameDivesIntoDungeonTwoAndComesBack) {
     const int index = static_cast<uint8_t>(point.label[0]);
     TownPress(KEY_Z);
     ASSERT_EQ(GameFloor, kPanelCode + index);
-    TownFrame();
+    for (int i = 0; i < 25; ++i) TownFrame();  // the panel slides in
     TownPress(KEY_Z);
     ASSERT_EQ(GameFloor, kEntryCode + index);
     ASSERT_STREQ(EventFileName, "002102");
@@ -163,26 +198,67 @@ TEST_F(TownSceneTest, ANewGameDivesIntoDungeonTwoAndComesBack) {
     EXPECT_EQ(PlayStatistics[2], 1u);
     EXPECT_EQ(PlayStatistics[3], 1u);
     EXPECT_EQ(slotWrites_, 1);
+    ExpectShot("play_result");
 }
 
 TEST_F(TownSceneTest, TheHomeOpensTheDiaryAndTheGateLeadsOut) {
     ASSERT_TRUE(RunUntil([&] { return Still() && WMapPointsLoaded; }, 400));
-    // The diary's own menu comes later: a probe stands in for it (the play
-    // update reruns in the frame GAMEFLOOR names a menu, so the probe is
-    // where the code shows).
-    SetFacilityMenuFactory(&ProbeMenu::Make);
+    // The update reruns in the frame GAMEFLOOR names the diary: it is made
+    // and takes its first step before that frame is drawn.
+    int openedFrame = 0, firstMenuFrame = -1;
+    onUpdate_ = [&](int frame) {
+        if (!openedFrame && GameFloor == kDiaryCode) {
+            openedFrame = frame;
+            auto* diary = dynamic_cast<HomeDiary*>(Map().openMenu.get());
+            firstMenuFrame = diary ? diary->menuFrame : -2;
+        }
+    };
     ZOnEvent(1000);
-    ASSERT_TRUE(RunUntil([&] { return !ProbeMenu::codes.empty(); }, 60));
-    SetFacilityMenuFactory(nullptr);
-    EXPECT_EQ(ProbeMenu::codes, std::vector<int>{kDiaryCode});
+    ASSERT_TRUE(RunUntil([&] { return openedFrame != 0; }, 60));
+    EXPECT_EQ(firstMenuFrame, 1);
+    onUpdate_ = nullptr;
+    for (int i = 0; i < 70; ++i) TownFrame();
+    ExpectShot("play_diary");
+    TownPress(KEY_Z);
+    EXPECT_EQ(GameFloor, 0);
+    EXPECT_EQ(Map().openMenu, nullptr);
     ASSERT_TRUE(RunUntil([&] { return GameFloor == 0 && Still() && WMapPointsLoaded; }, 100));
+    EXPECT_EQ(slotWrites_, 1);
     ZOnEvent(1006);
     ASSERT_TRUE(RunUntil([&] { return GameArea == -11 && Still() && WMapPointsLoaded; }, 100));
     EXPECT_EQ(Map().points[0].id, 1100);
     ZOnEvent(1100);
     ASSERT_TRUE(RunUntil([&] { return GameArea == -10 && Still() && WMapPointsLoaded; }, 100));
     EXPECT_EQ(Map().points[0].id, 1000);
-    EXPECT_EQ(slotWrites_, 0);
+    EXPECT_EQ(slotWrites_, 1);
+}
+
+TEST_F(TownSceneTest, AMenuThatKeepsAskingForItsSetUpStopsAfterEightPasses) {
+    ASSERT_TRUE(RunUntil([&] { return Still() && WMapPointsLoaded; }, 400));
+    SetFacilityMenuFactory(&AskingMenu::Make);
+    AskingMenu::made = 0;
+    GameFloor = kStoreCode;
+    PlayFrame = -1;
+    ASSERT_TRUE(UpdatePlay());
+    EXPECT_EQ(AskingMenu::made, kUpdatePassLimit);
+}
+
+TEST_F(TownSceneTest, ADiveThatCannotBeBuiltGoesBackToTheField) {
+    ASSERT_TRUE(RunUntil([&] { return Still() && WMapPointsLoaded; }, 400));
+    PlayHooks.makeSession = [] { return static_cast<DungeonSession*>(nullptr); };
+    // The error dialog takes a Z press.
+    kit::testing::SetMessagePumpHook([](int n) { kit::testing::SetKey(KEY_Z, n % 4 == 3); });
+    delete CurrentWMap;  // as the map's update does when a dive is chosen
+    preField = 10;
+    GameArea = 2;
+    GameFloor = 0;
+    EXPECT_FALSE(UpdatePlay());
+    kit::testing::SetMessagePumpHook(nullptr);
+    kit::testing::SetKey(KEY_Z, false);
+    PlayHooks.makeSession = nullptr;
+    EXPECT_EQ(GameArea, -10);
+    EXPECT_EQ(CurrentSession, nullptr);
+    EXPECT_EQ(CurrentWMap, nullptr);
 }
 
 }  // namespace
