@@ -36,6 +36,7 @@ protected:
         kit::testing::UseVirtualClock(true);
         kit::testing::UseScriptedInput(true);
         ASSERT_EQ(StartKit(), 0);
+        MakeStandardColours();
         potion_ = Item(1, 100, "potion", "Heals a little.", "Drink it.");
         bread_ = Item(2, 200, "bread", "Fills you up.", "");
         for (int i = 0; i < 4; ++i) ring_[i] = Item(3 + i, 10001 + i, "ring", "A ring.", "Worn on a finger.");
