@@ -43,7 +43,7 @@ void DrawKeyAssignPage(const OptionsMenu& o) {
     DrawMenuList(kFrameX, kFrameY, kLabels[0], kAssignSteps, kLabelSize, kAssignPulseList,
                  step < kAssignSteps ? step : -1, 0, a, 0);
     SetBlendMode(1, a);
-    const uint32_t white = StandardColours.White, yellow = StandardColours.Yellow;
+    const uint32_t white = StandardColours.White, yellow = StandardColours.Yellow;  // the current step's row
     const int top = kFrameY + 32;
     for (int row = 4; row < kAssignSteps; ++row) {
         DrawStringWithFont(kFrameX + kButtonWordX, top + kRowStep * row, "ボタン", white, MenuFont);
@@ -56,12 +56,11 @@ void DrawKeyAssignPage(const OptionsMenu& o) {
         const int y = top + kRowStep * row;
         std::snprintf(text, sizeof text, "%3d", keys ? o.keyBackup[row] : o.padBackup[row]);
         DrawStringWithFont(kOldX, y, text, white, MenuFont);
+        // Steps not taken yet show a full-width space: nothing to draw.
         if (row < o.cursor) {
             std::snprintf(text, sizeof text, "%3d", keys ? GameInput.Assignment.keys[row] : o.padNewIndex[row]);
-        } else {
-            std::snprintf(text, sizeof text, "%s", "　");
+            DrawStringWithFont(kNewX, y, text, row == o.cursor ? yellow : white, MenuFont);
         }
-        DrawStringWithFont(kNewX, y, text, row == o.cursor ? yellow : white, MenuFont);
         if (keys) DrawStringWithFont(kDefaultX, y, kDefaults[row], white, MenuFont);
     }
     if (!keys) DrawStringWithFont(332, 41, "ESCキーでキャンセル", white, MenuFont);
