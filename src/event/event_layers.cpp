@@ -93,7 +93,7 @@ void DrawEventLayer() {
     if (SystemMenuOpen) {
         DrawSystemMenu(*es);
         // The options screen shows its help in the message window.
-        if (es->optionsScreen && !hidden) DrawMessageWindow(*es);
+        if (es->options && !hidden) DrawMessageWindow(*es);
         return;
     }
     if (!EventsSuspended && GameFloor < kFacilityMenus) {

@@ -9,6 +9,7 @@
 #include "kit/graph.h"
 #include "kit/sound.h"
 #include "script/macro_table.h"
+#include "town/book_reader.h"
 #include "town/options.h"
 #include "town/system_menu.h"
 
@@ -21,8 +22,9 @@ void InitEventSystem() {
     EventSystem* es = CurrentEventSystem;
     if (!es) return;
     eventframe = -1;
-    es->optionsScreen.reset();
-    es->tutorialBook = nullptr;
+    es->options.reset();
+    DeleteBookReader(es->book);
+    es->book = nullptr;
     Macros.ClearArguments();
     for (int i = 0; i < kMacroDefineCount; ++i) Macros.Defines[i] = MacroDefine{};
     es->pictureCache.Init(kPictureCacheSize);
@@ -95,7 +97,9 @@ void ShutdownEventSystem(EventSystem& events) {
         DeleteGraphHandle(events.movieHandle);
         events.movieHandle = -1;
     }
-    events.optionsScreen.reset();
+    events.options.reset();
+    DeleteBookReader(events.book);
+    events.book = nullptr;
     events.pictureCache.Free();
     events.soundCache.Free();
 }

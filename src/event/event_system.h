@@ -24,6 +24,7 @@
 
 class MacroTable;
 struct OptionsMenu;
+class BookReader;
 
 constexpr int kEvPictureCount = 12;
 constexpr int kPortraitRowCount = 20;
@@ -102,10 +103,11 @@ public:
     void LoadPortraitTable();
     int FindPortraitRow(const char* name) const;
 
-    // The options screen while the system menu shows it; deleted by the
-    // teardown.
-    std::unique_ptr<OptionsMenu> optionsScreen;
-    void* tutorialBook = nullptr;
+    // The system menu's screens: the options while it shows them, the
+    // tutorial book while it is open (DeleteBookReader); both released by
+    // the teardown.
+    std::unique_ptr<OptionsMenu> options;
+    BookReader* book = nullptr;
     // Name-to-handle caches of the event pictures and sounds; empty (capacity
     // 0) until the runner's reset makes them with kPictureCacheSize and
     // kSoundCacheSize entries. The pictures' images belong to the picture cache.
@@ -146,7 +148,8 @@ public:
     int16_t choiceCount = 0;
     int choiceState = kChoiceClosed;
     int8_t cancelChoice = -1;
-    int systemMenuCursor = 0;
+    // The system menu's row (0 … 3) and its confirmation's (0 … 1).
+    int menuCursor = 0;
     int confirmCursor = 0;
     // 0 … 255: a black full-screen box the pictures ask for while they draw
     // (a background raises it to its strength); the event layers draw and

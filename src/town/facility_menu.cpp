@@ -6,6 +6,7 @@
 #include "event/message_window.h"
 #include "items/gear_view.h"
 #include "kit/graph.h"
+#include "town/home_diary.h"
 #include "town/item_store.h"
 #include "town/library.h"
 #include "town/magic_store.h"
@@ -32,6 +33,7 @@ std::unique_ptr<WmapSpecialMenu> MakeGameMenu(int code) {
     case kMagicShopCode:
         return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) MagicStore);
     case kDiaryCode:
+        return std::unique_ptr<WmapSpecialMenu>(new (std::nothrow) HomeDiary);
     default:
         return nullptr;
     }

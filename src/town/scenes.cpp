@@ -1,4 +1,5 @@
 #include "core/scene.h"
+#include "town/play_scene.h"
 #include "town/title_scene.h"
 
 #include <new>
@@ -7,7 +8,9 @@ Scene* CreateScene(int select) {
     switch (select) {
     case 0:
         return new (std::nothrow) scTitle();
+    case 1:
+        return new (std::nothrow) scPlay();
     default:
-        return nullptr;  // the play scene does not exist yet
+        return nullptr;
     }
 }

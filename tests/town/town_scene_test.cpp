@@ -5,6 +5,8 @@
 #include "dungeon/dive_fixture.h"
 #include "event/global_variables.h"
 #include "support/town_stage.h"
+#include "town/home_diary.h"
+#include "town/play_scene.h"
 #include "town/play_records.h"
 #include "town/save_slots.h"
 #include "town/slot_maintenance.h"
@@ -19,17 +21,17 @@
 
 namespace {
 
-// A facility menu that records its code and closes in its first frame.
-class ProbeMenu : public WmapSpecialMenu {
+// A menu that asks for its set-up again at every step.
+class AskingMenu : public WmapSpecialMenu {
 public:
     void Reset() override {}
-    void Update() override { GameFloor = 0; }
+    void Update() override { PlayFrame = -1; }
     void Draw() override {}
-    static std::unique_ptr<WmapSpecialMenu> Make(int code) {
-        codes.push_back(code);
-        return std::make_unique<ProbeMenu>();
+    static std::unique_ptr<WmapSpecialMenu> Make(int) {
+        ++made;
+        return std::make_unique<AskingMenu>();
     }
-    static inline std::vector<int> codes;
+    static inline int made = 0;
 };
 
 class TownSceneTest : public testing_dive::DiveTest {
@@ -54,6 +56,7 @@ protected:
     }
     void TearDown() override {
         town_.reset();
+        PlayHooks = PlaySceneHooks{};
         SetFacilityMenuFactory(nullptr);
         EvalListenerSlots[3] = nullptr;
         DiveTest::TearDown();
@@ -167,22 +170,61 @@ TEST_F(TownSceneTest, ANewGameDivesIntoDungeonTwoAndComesBack) {
 
 TEST_F(TownSceneTest, TheHomeOpensTheDiaryAndTheGateLeadsOut) {
     ASSERT_TRUE(RunUntil([&] { return Still() && WMapPointsLoaded; }, 400));
-    // The diary's own menu comes later: a probe stands in for it (the play
-    // update reruns in the frame GAMEFLOOR names a menu, so the probe is
-    // where the code shows).
-    SetFacilityMenuFactory(&ProbeMenu::Make);
+    // The update reruns in the frame GAMEFLOOR names the diary: it is made
+    // and takes its first step before that frame is drawn.
+    int openedFrame = 0, firstMenuFrame = -1;
+    onUpdate_ = [&](int frame) {
+        if (!openedFrame && GameFloor == kDiaryCode) {
+            openedFrame = frame;
+            auto* diary = dynamic_cast<HomeDiary*>(Map().openMenu.get());
+            firstMenuFrame = diary ? diary->menuFrame : -2;
+        }
+    };
     ZOnEvent(1000);
-    ASSERT_TRUE(RunUntil([&] { return !ProbeMenu::codes.empty(); }, 60));
-    SetFacilityMenuFactory(nullptr);
-    EXPECT_EQ(ProbeMenu::codes, std::vector<int>{kDiaryCode});
+    ASSERT_TRUE(RunUntil([&] { return openedFrame != 0; }, 60));
+    EXPECT_EQ(firstMenuFrame, 1);
+    onUpdate_ = nullptr;
+    for (int i = 0; i < kDiaryChoiceFrame; ++i) TownFrame();
+    TownPress(KEY_Z);
+    EXPECT_EQ(GameFloor, 0);
+    EXPECT_EQ(Map().openMenu, nullptr);
     ASSERT_TRUE(RunUntil([&] { return GameFloor == 0 && Still() && WMapPointsLoaded; }, 100));
+    EXPECT_EQ(slotWrites_, 1);
     ZOnEvent(1006);
     ASSERT_TRUE(RunUntil([&] { return GameArea == -11 && Still() && WMapPointsLoaded; }, 100));
     EXPECT_EQ(Map().points[0].id, 1100);
     ZOnEvent(1100);
     ASSERT_TRUE(RunUntil([&] { return GameArea == -10 && Still() && WMapPointsLoaded; }, 100));
     EXPECT_EQ(Map().points[0].id, 1000);
-    EXPECT_EQ(slotWrites_, 0);
+    EXPECT_EQ(slotWrites_, 1);
+}
+
+TEST_F(TownSceneTest, AMenuThatKeepsAskingForItsSetUpStopsAfterEightPasses) {
+    ASSERT_TRUE(RunUntil([&] { return Still() && WMapPointsLoaded; }, 400));
+    SetFacilityMenuFactory(&AskingMenu::Make);
+    AskingMenu::made = 0;
+    GameFloor = kStoreCode;
+    PlayFrame = -1;
+    ASSERT_TRUE(UpdatePlay());
+    EXPECT_EQ(AskingMenu::made, kUpdatePassLimit);
+}
+
+TEST_F(TownSceneTest, ADiveThatCannotBeBuiltGoesBackToTheField) {
+    ASSERT_TRUE(RunUntil([&] { return Still() && WMapPointsLoaded; }, 400));
+    PlayHooks.makeSession = [] { return static_cast<DungeonSession*>(nullptr); };
+    // The error dialog takes a Z press.
+    kit::testing::SetMessagePumpHook([](int n) { kit::testing::SetKey(KEY_Z, n % 4 == 3); });
+    delete CurrentWMap;  // as the map's update does when a dive is chosen
+    preField = 10;
+    GameArea = 2;
+    GameFloor = 0;
+    EXPECT_FALSE(UpdatePlay());
+    kit::testing::SetMessagePumpHook(nullptr);
+    kit::testing::SetKey(KEY_Z, false);
+    PlayHooks.makeSession = nullptr;
+    EXPECT_EQ(GameArea, -10);
+    EXPECT_EQ(CurrentSession, nullptr);
+    EXPECT_EQ(CurrentWMap, nullptr);
 }
 
 }  // namespace
