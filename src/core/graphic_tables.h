@@ -140,8 +140,10 @@ extern int EffectGraphicsLoaded;
 constexpr int kMapChipCount = 11;
 extern int MapChipImages[kMapChipCount];
 extern uint8_t MapChipIsPng[kMapChipCount];
-extern int CampMenuPicture;
-extern uint8_t CampMenuPictureFlag;
+// The camp menu's picture "graphic\S\b\dgn_<map-chip set>.jpg", loaded on
+// the first camp of a set; a floor with another set deletes it (-1).
+extern int CampBackgroundGraph;
+extern uint8_t CampBackgroundFlag;  // 1 while it holds a loaded picture
 constexpr int kFloorPieceCount = 240;
 extern int FloorPieceImages[kFloorPieceCount];
 extern int HyperModeImages[2];

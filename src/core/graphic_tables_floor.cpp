@@ -16,8 +16,8 @@
 
 int MapChipImages[kMapChipCount];
 uint8_t MapChipIsPng[kMapChipCount];
-int CampMenuPicture;
-uint8_t CampMenuPictureFlag;
+int CampBackgroundGraph;
+uint8_t CampBackgroundFlag;
 int FloorPieceImages[kFloorPieceCount];
 int HyperModeImages[2];
 int HyperInfinityImage;
@@ -70,7 +70,7 @@ std::span<int> Handles(T& table) {
 
 // The floor set's picture tables in their order (the map chips first).
 std::span<int> FloorTables[] = {
-    Handles(MapChipImages),     Handles(CampMenuPicture),   Handles(FloorPieceImages),
+    Handles(MapChipImages),     Handles(CampBackgroundGraph),   Handles(FloorPieceImages),
     Handles(HyperModeImages),   Handles(HyperInfinityImage), Handles(CutinImage),
     Handles(CutinWImage),       Handles(ForestLightImages), Handles(MarineFishImages),
     Handles(MarineBubbleImage), Handles(MarineMermaidImages), Handles(BossTitleImage),
@@ -105,7 +105,7 @@ void ReleaseFloorGraphics() {
     for (auto t : FloorTables) {
         DeleteAll(t);
         if (t.data() == MapChipImages) std::fill(std::begin(MapChipIsPng), std::end(MapChipIsPng), 0);
-        if (t.data() == &CampMenuPicture) CampMenuPictureFlag = 0;
+        if (t.data() == &CampBackgroundGraph) CampBackgroundFlag = 0;
     }
     FloorLoaderCounters[0] = FloorLoaderCounters[1] = 0;
     ReleaseTransitionMasks();

@@ -132,7 +132,14 @@ void LoadMapChipSet(const char* name, LOADDRAWER* view) {
         DeleteGraphEntry(MapChipImages[i]);
         MapChipIsPng[i] = 0;
     }
+    char previous[sizeof MapChipName];
+    std::memcpy(previous, MapChipName, sizeof previous);
     CopyShiftJisBounded(MapChipName, sizeof MapChipName, name);
+    // Another set has another camp picture: the camp menu loads it anew.
+    if (std::strcmp(previous, MapChipName) != 0) {
+        DeleteGraphEntry(CampBackgroundGraph);
+        CampBackgroundFlag = 0;
+    }
     for (int i = 0; i < kMapChipCount; ++i) {
         char piece[64], path[80];
         std::snprintf(piece, sizeof piece, "M_piece\\%s\\%04d", MapChipName, i);

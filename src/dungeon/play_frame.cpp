@@ -26,7 +26,6 @@
 namespace {
 constexpr int kDiveResultState = -10000;
 constexpr int kAskingToCampState = 2000;
-constexpr int kCampPoseFrames = 77;
 constexpr int kTutorialFromState = -250;
 constexpr int kDropAgeLimit = 50;
 constexpr int kExtraGroupSpread = 16;

@@ -1,12 +1,21 @@
-// The key and pad assignment pages of the options screen (pages 10 and 11).
+// The key and pad assignment pages of the options screen (pages 10 and 11):
+// each of the eleven buttons Up, Down, Left, Right, Z, X, C, A, left Shift,
+// S and Escape takes, one after the other, a new keyboard key or joypad
+// button, which is live at once; at the last step Z keeps the new
+// assignment and X or the Escape key gives the old one back. The options
+// file keeps the assignment when the options are saved.
 #pragma once
 
 struct OptionsMenu;
 
-// One frame of the assignment page. For now the page is left at once as a
-// cancel would leave it: back to the option page with the cursor on its row
-// (15 keys, 16 pads), nothing changed. The full page takes a new key or pad
-// button for each of the 11 buttons in turn and keeps them on confirming.
+constexpr int kAssignSteps = 11;       // steps 0 … 10 take a button each
+constexpr int kAssignDecisionStep = 11;
+
+// One frame of the page: set-up, help, the step's input, keep or cancel;
+// after either the option page resumes on row 15 (keys) or 16 (pads).
 void StepKeyAssignPage(OptionsMenu& options);
-// Draws the assignment page; nothing for now (it is left before it shows).
+// Draws the page (nothing before its set-up).
 void DrawKeyAssignPage(const OptionsMenu& options);
+
+// The index of a pad mask in kPadMaskTable, -1 when it has none.
+int PadMaskIndex(unsigned mask);

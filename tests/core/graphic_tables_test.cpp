@@ -157,7 +157,7 @@ TEST_F(GraphicTablesTest, ReleaseFloorGraphicsEmptiesTheFloorSet) {
     const int chip = CreateDrawableScreen(4, 4, 0);
     MapChipImages[3] = chip;
     MapChipIsPng[3] = 1;
-    CampMenuPictureFlag = 1;
+    CampBackgroundFlag = 1;
     FloorLoaderCounters[1] = 7;
     YouseiImages[9] = CreateDrawableScreen(4, 4, 0);
     MissileImages[1][4] = CreateDrawableScreen(4, 4, 0);
@@ -167,7 +167,7 @@ TEST_F(GraphicTablesTest, ReleaseFloorGraphicsEmptiesTheFloorSet) {
     EXPECT_EQ(QueryGraphSize(chip, &w, &h), -1);
     EXPECT_EQ(MapChipImages[3], -1);
     EXPECT_EQ(MapChipIsPng[3], 0);
-    EXPECT_EQ(CampMenuPictureFlag, 0);
+    EXPECT_EQ(CampBackgroundFlag, 0);
     EXPECT_EQ(FloorLoaderCounters[1], 0);
     EXPECT_EQ(YouseiImages[9], -1);
     EXPECT_EQ(MissileImages[1][4], -1);
@@ -175,7 +175,7 @@ TEST_F(GraphicTablesTest, ReleaseFloorGraphicsEmptiesTheFloorSet) {
     // Already empty entries are accepted again, and every entry of the set is empty.
     ReleaseFloorGraphics();
     const std::pair<const int*, size_t> tables[] = {
-        {MapChipImages, 11},     {&CampMenuPicture, 1},   {FloorPieceImages, 240}, {HyperModeImages, 2},
+        {MapChipImages, 11},     {&CampBackgroundGraph, 1},   {FloorPieceImages, 240}, {HyperModeImages, 2},
         {&HyperInfinityImage, 1}, {&CutinImage, 1},       {&CutinWImage, 1},       {ForestLightImages, 2},
         {MarineFishImages, 3},   {&MarineBubbleImage, 1}, {MarineMermaidImages, 8}, {&BossTitleImage, 1},
         {NeedGatyaImages, 2},    {&SeedballImage, 1},     {&BananaImage, 1},       {&CakeImage, 1},

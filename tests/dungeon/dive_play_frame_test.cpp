@@ -192,14 +192,22 @@ TEST_F(DivePlayFrameTest, AskingToCampOpensTheMenuAndItsCloseLetsHerOut) {
     h.PoseTimer = 77;
     const int playFrame = PlayFrame;
     ASSERT_TRUE(Frame());
+    ASSERT_NE(S().campMenu, nullptr);
+    EXPECT_EQ(h.state, kCampMenuOpenState);
+    EXPECT_EQ(h.PoseTimer, 1);  // opened and stepped once in that update
+    EXPECT_EQ(PlayFrame, playFrame);  // no play frame while it is open
+    using P = PlayStep;
+    EXPECT_EQ(Steps(), (std::vector<P>{P::GearRotation, P::ExitTest, P::FrameCounted}));
+    // Its last leaving frame ends it: the host closes and deletes it.
+    h.state = kCampLeaving;
+    h.PoseTimer = 30;
+    ASSERT_TRUE(Frame());
     EXPECT_EQ(S().campMenu, nullptr);
     EXPECT_EQ(h.state, kCampMenuClosedState);
     EXPECT_EQ(GameMainStopped, 0);
     EXPECT_EQ(EventsSuspended, 0);
     EXPECT_EQ(FieldHidden, 0);
-    EXPECT_EQ(PlayFrame, playFrame);  // no play frame while it was open
-    using P = PlayStep;
-    EXPECT_EQ(Steps(), (std::vector<P>{P::GearRotation, P::ExitTest, P::FrameCounted}));
+    EXPECT_EQ(PlayFrame, playFrame);
 }
 
 TEST_F(DivePlayFrameTest, ACampPoseShorterThan77DoesNotOpenIt) {

@@ -191,10 +191,20 @@ TEST_F(OptionPageTest, TheAssignmentPagesComeBackToTheirRows) {
     for (const int row : {kRowKeyAssign, kRowPadAssign}) {
         o_.cursor = row;
         Frame({KEY_Z});
-        EXPECT_EQ(o_.page, row == kRowKeyAssign ? kKeyAssignPage : kPadAssignPage);
+        const int page = row == kRowKeyAssign ? kKeyAssignPage : kPadAssignPage;
+        EXPECT_EQ(o_.page, page);
         Frame({});
+        EXPECT_EQ(o_.page, page);  // waiting for the first button
+        if (page == kKeyAssignPage) {
+            for (int step = 0; step < 11; ++step) {
+                Frame({KEY_R});
+                Frame({});
+            }
+        }
+        Frame({KEY_ESCAPE});  // cancels the decision step, or the pad page at any step
         EXPECT_EQ(o_.page, kOptionPageMain);
         EXPECT_EQ(o_.cursor, row);
+        Frame({});
     }
 }
 

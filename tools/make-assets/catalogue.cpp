@@ -31,6 +31,8 @@ void Catalogue::Numbered(const std::string& pattern, int first, int last, int w,
 
 void Catalogue::Sound(const std::string& path, double seconds, bool music) { sounds.push_back({path, seconds, music}); }
 
+std::string CatalogueGameFolder;
+
 Catalogue BuildCatalogue() {
     Catalogue c;
     for (const auto& fill : Fillers()) fill(c);

@@ -60,5 +60,9 @@ struct Register {
     explicit Register(std::function<void(Catalogue&)> fill);
 };
 
+// The game folder being filled, for parts whose files follow the game's own
+// data (read while the catalogue is built; empty: none).
+extern std::string CatalogueGameFolder;
+
 // Every registered part's files.
 Catalogue BuildCatalogue();

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
+    CatalogueGameFolder = root.string();
     const Catalogue catalogue = BuildCatalogue();
     const std::string description = Describe(catalogue);
     const fs::path stamp = root / "graphic" / ".placeholders";
