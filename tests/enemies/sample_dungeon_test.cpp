@@ -55,16 +55,11 @@ TEST(SampleDungeonTest, EveryEnemyTheSampleFloorsNameHasItsFile) {
 }
 
 TEST(SampleDungeonTest, TheNameFilesAgreeWithTheirSources) {
-        ASSERT_FALSE(sjis.empty()) << n;
-        ASSERT_FALSE(sjis.empty()) << name;
-        EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << n;
-        EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << name;
-        const std::string sjis = TempGameFolder::Read(GAMEDATA_DIR "/data/wmap/" + name);
+    for (const char* n : {"0003", "0004", "0005", "0006", "0080"}) {
         const std::string sjis = TempGameFolder::Read(std::string(GAMEDATA_DIR "/data/wmap/") + n + ".dgn");
-        const std::string utf8 = TempGameFolder::Read(FIXTURE_DIR "/enemies/" + name + ".utf8");
         const std::string utf8 = TempGameFolder::Read(std::string(FIXTURE_DIR "/enemies/") + n + ".dgn.utf8");
-    for (const char* n : {"0003", "0080"}) {
-    for (const std::string name : {"0003.dgn", "0005.dgn"}) {
+        ASSERT_FALSE(sjis.empty()) << n;
+        EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << n;
     }
 }
 
