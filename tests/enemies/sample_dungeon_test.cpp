@@ -1,5 +1,5 @@
-// The third sample dungeon: its name file agrees with its source, every
-// enemy ID the sample floors name has its file, and its three floors build
+// The kinds' sample dungeons: their name files agree with their sources,
+// every enemy ID the sample floors name has its file, and their floors build
 // with a fixed seed and hold the kinds they name.
 #include "dungeon/floor_build_fixture.h"
 #include "enemies/alra.h"
@@ -81,31 +81,35 @@ TEST_F(DungeonThreeTest, ItsFloorsBuildWithTheFixedSeedAndHoldTheirKinds) {
     }
 }
 
-            bosses += dynamic_cast<ENK_BAKETSU*>(S().characters[slot]) ? 1 : 0;
-            ghosts += dynamic_cast<ENK_ghost*>(S().characters[slot]) ? 1 : 0;
-        ASSERT_TRUE(Build(floor, 50 + floor)) << floor;
-        EXPECT_EQ(bosses, floor == 2 ? 1 : 0) << floor;
-        auto* a = dynamic_cast<const ENK_Alra*>(S().characters[slot]);
-        for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
-        if (a && a->CountLinks() == 14) boss = a;
-        if (floor == 1) { EXPECT_GT(ghosts, 0) << "the PUT ghost"; }
-        int ghosts = 0, bosses = 0;
-        }
-    ASSERT_NE(boss, nullptr) << "the hall's Alra with its 8 roots and 6 lilies";
-    ASSERT_TRUE(Build(1, 81));
-    ASSERT_TRUE(Build(2, 82));
-    EXPECT_GT(kai, 0);
-    EnterDungeon(5, 2, "Ghost Well");
+TEST_F(DungeonThreeTest, DungeonEightyHoldsKaiThenTheAlraWithSixLilies) {
+    UseSampleData();
     EnterDungeon(80, 2, "Alra");
     GameArea = 80;
-    UseSampleData();
-    const ENK_Alra* boss = nullptr;
-    for (int floor = 1; floor <= 2; ++floor) {
-    for (int slot = 10; slot < kSessionCharacterCount; ++slot) kai += dynamic_cast<ENK_Kai*>(S().characters[slot]) ? 1 : 0;
-    for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
+    ASSERT_TRUE(Build(1, 81));
     int kai = 0;
+    for (int slot = 10; slot < kSessionCharacterCount; ++slot) kai += dynamic_cast<ENK_Kai*>(S().characters[slot]) ? 1 : 0;
+    EXPECT_GT(kai, 0);
+    ASSERT_TRUE(Build(2, 82));
+    const ENK_Alra* boss = nullptr;
+    for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
+        auto* a = dynamic_cast<const ENK_Alra*>(S().characters[slot]);
+        if (a && a->CountLinks() == 14) boss = a;
     }
-TEST_F(DungeonThreeTest, DungeonEightyHoldsKaiThenTheAlraWithSixLilies) {
+    ASSERT_NE(boss, nullptr) << "the hall's Alra with its 8 roots and 6 lilies";
+}
+
 TEST_F(DungeonThreeTest, DungeonFiveHoldsGhostsAndTheBaketsuInItsHall) {
+    UseSampleData();
+    EnterDungeon(5, 2, "Ghost Well");
+    for (int floor = 1; floor <= 2; ++floor) {
+        ASSERT_TRUE(Build(floor, 50 + floor)) << floor;
+        int ghosts = 0, bosses = 0;
+        for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
+            ghosts += dynamic_cast<ENK_ghost*>(S().characters[slot]) ? 1 : 0;
+            bosses += dynamic_cast<ENK_BAKETSU*>(S().characters[slot]) ? 1 : 0;
+        }
+        if (floor == 1) { EXPECT_GT(ghosts, 0) << "the PUT ghost"; }
+        EXPECT_EQ(bosses, floor == 2 ? 1 : 0) << floor;
+    }
 }
 }  // namespace
