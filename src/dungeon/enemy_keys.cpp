@@ -2,6 +2,7 @@
 #include "dungeon/floor_keys.h"
 
 #include "characters/char_state.h"
+#include "characters/enemy.h"
 #include "characters/enemy_spawn.h"
 #include "characters/mg_table.h"
 #include "core/random.h"
@@ -73,8 +74,16 @@ void PlaceBoss(DungeonSession& session, LOADDRAWER* view) {
     const int d = std::min(session.map.height / 4, 10);
     const int hx = static_cast<int>(heroine->x), hy = static_cast<int>(heroine->y);
     const int y = hy <= d ? hy + d : hy - d;
-    // Placed again in its own slot with its own enemy ID.
+    // Placed again in its own slot with its own enemy ID. The parts its first
+    // spawn made go with it: the new spawn makes its own, and left behind they
+    // would stay on the floor unlinked.
     const int enemyId = boss->stats ? boss->stats->ownerId : 0;
+    if (auto* e = dynamic_cast<Enemy*>(boss); e && e->links) {
+        for (int i = 0; i < e->links->entryCount; ++i) {
+            Enemy* part = e->links->entries[i].part;
+            if (part && part != boss) session.RemoveCharacter(part);
+        }
+    }
     SpawnWithShrinkingSpread(session, slot, enemyId, 1, hx, y, d >= 9 ? 9 : d, view);
 }
 

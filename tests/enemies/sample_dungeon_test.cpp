@@ -96,6 +96,16 @@ TEST_F(DungeonThreeTest, DungeonEightyHoldsKaiThenTheAlraWithSixLilies) {
         if (a && a->CountLinks() == 14) boss = a;
     }
     ASSERT_NE(boss, nullptr) << "the hall's Alra with its 8 roots and 6 lilies";
+    // Moved near her by "BOSS", it leaves no parts of its first spawn behind.
+    int alras = 0, parts = 0;
+    for (int slot = 10; slot < kSessionCharacterCount; ++slot) {
+        const CharState* c = S().characters[slot];
+        if (!c) continue;
+        if (dynamic_cast<const ENK_Alra*>(c)) ++alras;
+        else ++parts;
+    }
+    EXPECT_EQ(alras, 1);
+    EXPECT_EQ(parts, 14);
 }
 
 TEST_F(DungeonThreeTest, DungeonFiveHoldsGhostsAndTheBaketsuInItsHall) {
