@@ -58,9 +58,9 @@ Register alraKaiPictures([](Catalogue& c) {
     KaiPictures(c);
     AlraPictures(c);
     c.Picture("graphic/F_bosstitle/alrahall.png", 320, 48, S::Panel);
+    // "Nbomb_alrashot" comes with the casters' placeholders.
     for (const char* s : {"Nalra_charge", "Nalra_openstem", "Nalra_bleath", "Nalra_open", "Nalra_close",
-                          "Nalra_leaf0", "Nalra_leaf1", "Nalra_hitspear", "Nalra_eat0", "Nalra_eat_burn",
-                          "Nbomb_alrashot"})
+                          "Nalra_leaf0", "Nalra_leaf1", "Nalra_hitspear", "Nalra_eat0", "Nalra_eat_burn"})
         c.Sound(std::string("sound/se/") + s + ".ogg");
     c.Sound("sound/se/Nalra_eat1.ogg", 1.0);
     for (int n = 0; n < 8; ++n) c.Sound(Name("sound/vo/N/au%04d.ogg", n), 0.8);
