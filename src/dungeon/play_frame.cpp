@@ -13,6 +13,7 @@
 #include "core/loading_view.h"
 #include "core/random.h"
 #include "dungeon/map_effect_draw.h"
+#include "dungeon/play_update.h"
 #include "dungeon/play_update_parts.h"
 #include "dungeon/session.h"
 #include "event/event_globals.h"
@@ -110,6 +111,12 @@ void StepPlay(DungeonSession& s) {
     ++PlayFrame;
 }
 }  // namespace
+
+void EndPlaySession() {
+    if (CurrentSession) CloseAndDeleteCampMenu(*CurrentSession);
+    delete CurrentSession;
+    CurrentSession = nullptr;
+}
 
 namespace play_update {
 bool PlayOneFrame(DungeonSession& s) {

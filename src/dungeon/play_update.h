@@ -30,8 +30,12 @@ constexpr int kMaxFloorNumber = 99;
 // loading view asked to stop, a floor could not be entered, or the window
 // closed during the viewer's full build; the play scene then stops at once.
 // After a true result with GameArea at -10 or below, the play scene deletes
-// the session.
+// the session (EndPlaySession).
 bool PlayUpdate();
+
+// Deletes CurrentSession. A camp menu still open closes as if left first (the
+// gear and rings it lent, the stopped game and the message window go back).
+void EndPlaySession();
 
 // After a drawn frame: builds the next floor (phases below 80) until 8000 µs
 // plus the frame remainder have passed since the frame's time stamp.

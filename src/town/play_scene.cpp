@@ -13,6 +13,7 @@
 #include "core/system_state.h"
 #include "dungeon/dungeon_info.h"
 #include "dungeon/loading_views.h"
+#include "dungeon/play_update.h"
 #include "dungeon/session.h"
 #include "event/event_globals.h"
 #include "event/event_system.h"
@@ -136,8 +137,7 @@ bool scPlay::Start() {
 }
 
 void DeletePlayObjects() {
-    delete CurrentSession;
-    CurrentSession = nullptr;
+    EndPlaySession();
     delete CurrentWMap;
     if (CurrentEventSystem) {
         ShutdownEventSystem(*CurrentEventSystem);

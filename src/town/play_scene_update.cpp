@@ -50,8 +50,7 @@ Pass UpdateOnce() {
         }
         if (!PlayUpdate()) return Pass::Failed;
         if (GameArea <= -10) {
-            delete CurrentSession;
-            CurrentSession = nullptr;
+            EndPlaySession();
             if (PlayHooks.swapWatcher) PlayHooks.swapWatcher(false);
             return Pass::Again;
         }

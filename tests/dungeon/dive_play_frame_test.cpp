@@ -6,6 +6,7 @@
 #include "characters/enemy_spawn.h"
 #include "dungeon/dungeon_info.h"
 #include "dungeon/floor_cells.h"
+#include "dungeon/play_update.h"
 #include "town/camp_menu.h"
 
 using namespace testing_dive;
@@ -208,6 +209,17 @@ TEST_F(DivePlayFrameTest, AskingToCampOpensTheMenuAndItsCloseLetsHerOut) {
     EXPECT_EQ(EventsSuspended, 0);
     EXPECT_EQ(FieldHidden, 0);
     EXPECT_EQ(PlayFrame, playFrame);
+}
+
+TEST_F(DivePlayFrameTest, ADiveEndingUnderTheCampMenuClosesAndFreesIt) {
+    Player& h = *S().player;
+    S().campMenu = OpenCampMenu(&S(), &h);
+    ASSERT_NE(S().campMenu, nullptr);
+    ASSERT_EQ(GameMainStopped, 1);
+    EndPlaySession();  // the sanitizer build reports the menu if it is left behind
+    EXPECT_EQ(CurrentSession, nullptr);
+    EXPECT_EQ(GameMainStopped, 0);
+    EXPECT_EQ(FieldHidden, 0);
 }
 
 TEST_F(DivePlayFrameTest, ACampPoseShorterThan77DoesNotOpenIt) {

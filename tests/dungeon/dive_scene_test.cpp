@@ -185,7 +185,7 @@ protected:
                 // The enemy stands beside the path a third of the way along.
                 const size_t k = path.size() / 3;
                 Cell spot = path[k];
-                for (const Cell d : {Cell{0, 1}, Cell{1, 0}, Cell{0, -1}, Cell{-1, 0}}) {
+                for (const Cell& d : {Cell{0, 1}, Cell{1, 0}, Cell{0, -1}, Cell{-1, 0}}) {
                     const Cell c{path[k].first + d.first, path[k].second + d.second};
                     if (Walkable(s, c.first, c.second) && std::find(path.begin(), path.end(), c) == path.end()) {
                         spot = c;

@@ -52,8 +52,7 @@ void ChargeBuildSteps(uint64_t micros) {
 DiveStage::DiveStage(DiveSetup s) : setup(std::move(s)) {}
 
 DiveStage::~DiveStage() {
-    delete CurrentSession;
-    CurrentSession = nullptr;
+    EndPlaySession();
     if (events_) {
         ShutdownEventSystem(*events_);
         if (CurrentEventSystem == events_.get()) CurrentEventSystem = nullptr;
@@ -107,8 +106,7 @@ void DiveStage::Step() {
             return;
         }
         if (GameArea <= -10) {
-            delete CurrentSession;
-            CurrentSession = nullptr;
+            EndPlaySession();
             ++divesEnded;
             lastDepth = CurrentDungeon.depth;
             lastResult = GameFloor;
