@@ -63,8 +63,9 @@ TEST_F(GaiaTest, ABodyWithoutItsGaiaEndsWithoutReadingIt) {
     S().RemoveCharacter(g2);
     EXPECT_EQ(b2->parent, nullptr);
     EXPECT_EQ(b2->bodyHead, nullptr);
-    EXPECT_TRUE(b2->Behave(&S()));
-    EXPECT_EQ(b2->hp, -10000000);
+    const int slot = b2->id;
+    const int frames = StepUntil([&] { return S().characters[slot] == nullptr; }, 30);
+    EXPECT_LE(frames, 3) << "its step, the framework's defeat, the removal";
 }
 
 class GaiaBlockTest : public GaiaTest {
@@ -109,7 +110,9 @@ TEST_F(GaiaBlockTest, ABlockFallsStrikingAndLandsOnceWithItsEffects) {
             if (Mgs(10503) == 1) {
                 ++strikes;
                 for (const MgRecord& m : S().mgs) {
-                    if (m.type == 10503) EXPECT_DOUBLE_EQ(m.power, 180.0);
+                    if (m.type == 10503) {
+                        EXPECT_DOUBLE_EQ(m.power, 180.0);
+                    }
                 }
             }
             if (inAir && b->z <= 0.0) landedAt = c;
