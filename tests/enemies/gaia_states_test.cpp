@@ -200,5 +200,55 @@ TEST_F(GaiaStateTest, DeathEndsTheBlocksAndTheDefeatRemovesTheGaiaAfter445Frames
     EXPECT_TRUE(g_->defeatHandled);
 }
 
+TEST_F(GaiaStateTest, WaitsUnderTheFloorLeadToTheNextLeapOrTheHub) {
+    const struct {
+        int state;
+        double share;
+        int wait, next;
+    } cases[] = {{401, 1.0, 50, 301}, {402, 0.5, 36, 302}, {403, 0.2, 15, 200}};
+    for (const auto& c : cases) {
+        Enter(c.state, 0);
+        g_->hp = static_cast<int>(c.share * g_->maxHp);
+        g_->hpMark34 = g_->hpMark60 = 1;
+        g_->kindValue1 = 0;
+        Tick();
+        EXPECT_EQ(g_->centre[2], -0.2);
+        EXPECT_LE(std::hypot(g_->centre[0] - Heroine().x, g_->centre[1] - Heroine().y), c.state == 403 ? 7.5 : 2.5);
+        RemoveAllMgs(&S());
+        const int listed = g_->ownMgCount;
+        while (g_->actionTimer < c.wait) Tick();
+        EXPECT_EQ(g_->kindValue1, 0) << c.state;
+        Tick();
+        EXPECT_EQ(g_->kindValue1, 30) << c.state;
+        EXPECT_EQ(g_->kindValue2, c.next) << c.state;
+        const MgRecord* warn = FindMg(22020);
+        ASSERT_NE(warn, nullptr);
+        EXPECT_EQ(warn->targetX, 30.0);
+        EXPECT_EQ(g_->ownMgCount, listed) << "the warning is not listed";
+    }
+}
+
+TEST_F(GaiaStateTest, TheBiteSeizesTheHeroineAndTheHoldKeepsItsPose) {
+    Enter(5000, 50);
+    g_->actionCode = 0x51000 + 15;
+    SetPoint3D(g_->centre, 30.5, 30.5, 3.0);
+    g_->lastVictim = S().player;
+    Tick();
+    ASSERT_EQ(g_->state, 5200);
+    EXPECT_EQ(g_->GetGrabbedCharacter(&S(), nullptr), S().player);
+    EXPECT_NEAR(Heroine().z, 1.7 + 0.05 * std::cos(3.141592653589793 / 2.0), 1e-9);
+    for (int i = 0; i < 400 && g_->state == 5200; ++i) {
+        Heroine().hp = Heroine().maxHp;
+        Tick();
+        EXPECT_GE(g_->actionCode, 0x51000);
+        EXPECT_LT(g_->actionCode, 0x52000);
+    }
+    EXPECT_EQ(g_->state, 5200);
+    Heroine().state = 1;  // she broke free
+    Tick();
+    EXPECT_EQ(g_->state, 210);
+    EXPECT_EQ(g_->shakeX, 0);
+}
+
 }  // namespace
 }  // namespace testing_enemies
