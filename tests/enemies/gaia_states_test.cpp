@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace testing_enemies {
 namespace {
@@ -248,6 +250,40 @@ TEST_F(GaiaStateTest, TheBiteSeizesTheHeroineAndTheHoldKeepsItsPose) {
     Tick();
     EXPECT_EQ(g_->state, 210);
     EXPECT_EQ(g_->shakeX, 0);
+}
+
+TEST_F(GaiaStateTest, EachAttackFiresOnItsCountersAndEndsWhereItShould) {
+    const struct {
+        int state;
+        std::vector<std::pair<int, int>> shots;  // (mg type, counter)
+        int length, next;
+    } cases[] = {
+        {1100, {{84482097, 0}}, 161, 201},
+        {1300, {{15110, 72}}, 236, 201},
+        {1400, {{17900, 30}, {17901, 30}, {15120, 350}}, 481, 201},
+        {1500, {{88852571, 30}}, 181, 1400},
+        {6000, {}, 306, 202},
+    };
+    for (const auto& c : cases) {
+        Enter(c.state, 0);
+        g_->hpMark34 = g_->hpMark60 = 1;
+        g_->ClearStatusTimers();
+        std::vector<std::pair<int, int>> seen;
+        int frames = 0;
+        while (g_->state == c.state && frames < 1000) {
+            RemoveAllMgs(&S());
+            const int counter = g_->actionTimer;
+            Tick();
+            ++frames;
+            for (const auto& [type, at] : c.shots) {
+                if (Mgs(type) > 0) seen.emplace_back(type, counter);
+            }
+        }
+        EXPECT_EQ(seen, c.shots) << c.state;
+        EXPECT_EQ(frames, c.length) << c.state;
+        EXPECT_EQ(g_->state, c.next) << c.state;
+    }
+    EXPECT_EQ(g_->knockSpeed, 12.0) << "summoning every 12 frames at full health";
 }
 
 }  // namespace
