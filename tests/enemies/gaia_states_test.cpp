@@ -286,5 +286,23 @@ TEST_F(GaiaStateTest, EachAttackFiresOnItsCountersAndEndsWhereItShould) {
     EXPECT_EQ(g_->knockSpeed, 12.0) << "summoning every 12 frames at full health";
 }
 
+TEST_F(GaiaStateTest, ALeapFromTheFloorLandsOnlyOnceEveryBodyIsBelow) {
+    Enter(300, 0);
+    SetPoint3D(g_->centre, 30.5, 30.5, -0.2);
+    int frames = 0, lastAbove = -1;
+    while (g_->state == 300 && frames < 400) {
+        const int counter = g_->actionTimer;
+        Tick();
+        ++frames;
+        for (int k = 1; k <= 14; ++k) {
+            if (Body(*g_, k)->z > 0.0) lastAbove = counter;
+        }
+    }
+    EXPECT_EQ(g_->state, 401);
+    EXPECT_GE(frames, 111) << "the arc takes 110 frames";
+    EXPECT_GE(frames, lastAbove + 1) << "no landing while a body stands above the floor";
+    for (int k = 1; k <= 14; ++k) EXPECT_LE(Body(*g_, k)->z, 0.0) << k;
+}
+
 }  // namespace
 }  // namespace testing_enemies
