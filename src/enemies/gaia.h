@@ -121,6 +121,27 @@ public:
 private:
     GaiaStep StepState(DungeonSession* session);
     void BeginDeath(DungeonSession* session);
+    // The state groups (gaia_states.cpp, gaia_attacks.cpp).
+    void StepIntro(DungeonSession* session);
+    void StepEmerging();
+    void StepHub(DungeonSession* session);
+    GaiaStep StepLeap(DungeonSession* session);
+    void StepUnderground(DungeonSession* session);
+    GaiaStep StepDefeat(DungeonSession* session);
+    void StepVolley(DungeonSession* session);
+    void StepSpells(DungeonSession* session);
+    void StepSparkle(DungeonSession* session);
+    void StepBreath(DungeonSession* session);
+    void StepBite(DungeonSession* session);
+    void StepHold(DungeonSession* session);
+    void StepSummon(DungeonSession* session);
+    // The owner code of the Gaia's own objects: its id, 0x30000 added while confused.
+    int OwnerCode() const;
+    double HpShare() const;
+    double LeapPeak() const;
+    int UnderWait() const;
+    bool AnyBodyAbove() const;
+    void SpellFromMouth(DungeonSession* session, int type, double power);
     void ResortCell(DungeonSession* session);
     void NoteResort(bool poseAsks);
     void RemoveParts(DungeonSession* session);
@@ -134,6 +155,11 @@ public:
     void Draw(DungeonSession* session, int flag) override;
     void ForgetCharacter(DungeonSession* session, const CharState* removed) override;
 
+    // The joint ball between the head and the part right behind it.
+    void DrawPart(ENK_Gaia* head, DungeonSession* session, int image, int mirror, double scale);
+    // One side's pair of wings at (x, y, z), shaped by the head's pose.
+    void DrawBody(int side, double x, double y, double z, const ENK_Gaia& head);
+
     ENK_Gaia* bodyHead = nullptr;
 };
 
@@ -146,6 +172,25 @@ public:
 
     double spinAngle = 0.0;  // radians
 };
+
+struct GaiaImageSet;
+// The sprite rules of the family by facing f (turns): mirrored for
+// -0.25 <= f < 0.25; direction 0 (0.125..0.375), 3 (-0.375..-0.125), else 1
+// (f > 0) or 2.
+int GaiaMirror(double facing);
+int GaiaDirection(double facing);
+// The head's picture for its action code; a frame count that reached 2384
+// in a looping pose is set back in `actionCode`.
+int GaiaHeadImage(const GaiaImageSet& t, int& actionCode, double facing);
+
+// The red of the first wing pair's tint at a frame: 170 at 0, 10 half a
+// period (149 frames) later.
+int GaiaWingTintRed(int playFrame);
+
+// A block's drawing strength at height z (0 at 20, 255 from 2 down) and
+// the half-diagonal of its ground mark in pixels (20 at 20, 115 on the floor).
+int GaiaBlockStrength(double z);
+double GaiaBlockMarkHalfDiagonal(double z);
 
 // The share of the way a body of `index` moves each step: 1/(0.8 index + 1.8).
 double GaiaBodyFraction(int index);

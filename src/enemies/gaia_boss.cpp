@@ -161,11 +161,3 @@ bool ENK_Gaia::FindBlockFreePosition(DungeonSession* session, double radius, dou
     }
     return false;
 }
-
-// The states' steps come with the boss's behaviour; until then every state
-// only holds its pose.
-GaiaStep ENK_Gaia::StepState(DungeonSession*) { return GaiaStep::Continue; }
-
-// The dying jump comes with the boss's behaviour (its first frame: the
-// pose of flight toward a free spot and state -240).
-void ENK_Gaia::BeginDeath(DungeonSession*) {}
