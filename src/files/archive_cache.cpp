@@ -45,7 +45,8 @@ std::recursive_mutex& ArchiveStateLock() {
 
 int OpenCachedArchive(int hint, const std::string& gamePath) {
     std::string host;
-    if (!HostPath(gamePath.c_str(), host)) return -1;
+    bool exists = false;
+    if (!HostPath(gamePath.c_str(), host, &exists) || !exists) return -1;
     if (hint >= 0 && hint < kMaxCachedArchives && Cache[hint] && Cache[hint]->HostPath == host) return Take(hint);
     for (int i = 0; i < kMaxCachedArchives; ++i) {
         if (Cache[i] && Cache[i]->HostPath == host) return Take(i);

@@ -4,6 +4,7 @@
 #include "files/archive_settings.h"
 #include "kit/file_source.h"
 
+#include <algorithm>
 #include <thread>
 
 DataFileHandle OpenDataFile(const char* path, int async) {
@@ -35,16 +36,29 @@ int ReadDataFileByte(DataFileHandle file) {
 bool ReadWholeDataFile(const char* path, std::vector<uint8_t>& out) {
     const DataFileHandle file = CallFileOpen(path, 0, 1, 0);
     if (file == 0) return false;
-    out.clear();
-    unsigned char chunk[16384];
+    // The size, where the set tells it, so that the bytes come in one read
+    // straight into place; the reading still goes on to the real end.
+    constexpr int64_t kFirstReadMax = int64_t{64} << 20;
+    int64_t expected = 0;
     bool ok = true;
-    for (;;) {
-        const int64_t got = CallFileRead(chunk, 1, sizeof chunk, file);
+    if (SeekDataFile(file, 0, kSeekEnd) == 0) {
+        expected = std::clamp<int64_t>(CallFileTell(file), 0, kFirstReadMax);
+        ok = SeekDataFile(file, 0, kSeekSet) == 0;
+    }
+    out.assign(static_cast<size_t>(expected), 0);
+    size_t have = 0;
+    while (ok) {
+        uint8_t chunk[16384];
+        const bool inPlace = have < out.size();
+        uint8_t* to = inPlace ? out.data() + have : chunk;
+        const int64_t got = CallFileRead(to, 1, inPlace ? out.size() - have : sizeof chunk, file);
         while (CallFileIdle(file) == 0) std::this_thread::yield();
         if (got < 0) ok = false;
         if (got <= 0) break;
-        out.insert(out.end(), chunk, chunk + got);
+        if (!inPlace) out.insert(out.end(), chunk, chunk + got);
+        have += static_cast<size_t>(got);
     }
+    out.resize(have);
     CloseDataFile(file);
     return ok;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -60,9 +61,19 @@ bool HasHighBytes(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// Folder listings, kept per folder and read again when the folder changes.
+// Folder listings, kept per folder and checked against the folder's change
+// time at every use. Time stamps are coarse (a clock tick; a second or two
+// on some file systems, whose stamps then have no fraction): a second change
+// within the tick of the first leaves the stamp as it was. So a listing read
+// soon after the folder changed is not trusted next time, and the folder is
+// listed again until it has been quiet for longer than any tick.
+constexpr long long kSettleNanoseconds = 100'000'000;
+constexpr long long kWholeSecondSettleNanoseconds = 2'100'000'000;
+
 struct Listing {
     struct timespec changed {};
+    bool settled = false;
+    bool readable = false;
     std::vector<std::string> names;  // sorted
 };
 
@@ -72,17 +83,24 @@ std::unordered_map<std::string, Listing>& Listings() {
     return listings;
 }
 
-const std::vector<std::string>* FolderNames(const std::string& folder) {
+long long Nanoseconds(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// The folder's names, current as of this call; null when it is no folder.
+const Listing* FolderListing(const std::string& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
     auto& listing = Listings()[folder];
-    if (listing.changed.tv_sec == st.st_mtim.tv_sec && listing.changed.tv_nsec == st.st_mtim.tv_nsec &&
-        !listing.names.empty()) {
-        return &listing.names;
+    if (listing.settled && listing.changed.tv_sec == st.st_mtim.tv_sec &&
+        listing.changed.tv_nsec == st.st_mtim.tv_nsec) {
+        return &listing;
     }
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
     listing.names.clear();
     listing.changed = st.st_mtim;
+    listing.readable = false;
     if (DIR* dir = ::opendir(folder.c_str())) {
+        listing.readable = true;
         while (const dirent* entry = ::readdir(dir)) {
             const std::string name = entry->d_name;
             if (name != "." && name != "..") listing.names.push_back(name);
@@ -90,7 +108,9 @@ const std::vector<std::string>* FolderNames(const std::string& folder) {
         ::closedir(dir);
     }
     std::sort(listing.names.begin(), listing.names.end());
-    return &listing.names;
+    const long long settle = st.st_mtim.tv_nsec == 0 ? kWholeSecondSettleNanoseconds : kSettleNanoseconds;
+    listing.settled = listing.readable && Nanoseconds(now) - Nanoseconds(st.st_mtim) >= settle;
+    return &listing;
 }
 
 bool Exists(const std::string& path) {
@@ -100,21 +120,32 @@ bool Exists(const std::string& path) {
 
 // The host spelling of one component inside `folder`: an exact name first,
 // then a case-folded match; the first candidate when nothing matches.
-std::string MatchComponent(const std::string& folder, const std::string& part) {
-    std::vector<std::string> candidates;
-    if (HasHighBytes(part)) candidates.push_back(kit::ShiftJisToUtf8(part));
-    candidates.push_back(part);
-    for (const auto& name : candidates) {
-        if (Exists(folder + "/" + name)) return name;
-    }
+// `found` tells which.
+std::string FirstSpelling(const std::string& part) { return HasHighBytes(part) ? kit::ShiftJisToUtf8(part) : part; }
+
+std::string MatchComponent(const std::string& folder, const std::string& part, bool& found) {
+    std::vector<std::string> candidates{FirstSpelling(part)};
+    if (HasHighBytes(part)) candidates.push_back(part);
+    found = true;
     std::lock_guard<std::mutex> lock(ListingLock);
-    if (const auto* names = FolderNames(folder)) {
+    const Listing* listing = FolderListing(folder);
+    if (listing && !listing->readable) {
+        // A folder that may be entered but not listed: names as given.
         for (const auto& name : candidates) {
-            for (const auto& entry : *names) {
+            if (Exists(folder + "/" + name)) return name;
+        }
+    } else if (listing) {
+        const auto& names = listing->names;
+        for (const auto& name : candidates) {
+            if (std::binary_search(names.begin(), names.end(), name)) return name;
+        }
+        for (const auto& name : candidates) {
+            for (const auto& entry : names) {
                 if (FoldEquals(entry, name)) return entry;
             }
         }
     }
+    found = false;
     return candidates.front();
 }
 }  // namespace
@@ -126,34 +157,53 @@ bool IsWritableGamePath(const char* gamePath) {
     return parts.size() >= 1 && FoldEquals(parts[0], "savedata");
 }
 
-bool HostPathUnder(const std::string& root, const char* gamePath, std::string& out) {
+bool HostPathUnder(const std::string& root, const char* gamePath, std::string& out, bool* exists) {
     std::vector<std::string> parts;
     if (!SplitGamePath(gamePath, parts)) return false;
+    // Plain ASCII names that are there as spelled: the lookup below would
+    // pick each of them as it stands, so one check of the whole path does.
+    if (std::none_of(parts.begin(), parts.end(), HasHighBytes)) {
+        std::string path = root;
+        for (const auto& part : parts) (path += '/') += part;
+        if (path.size() > kMaxHostPath) return false;
+        if (Exists(path)) {
+            if (exists) *exists = true;
+            out = std::move(path);
+            return true;
+        }
+    }
     std::string path = root;
+    bool found = true;
     for (const auto& part : parts) {
+        // Below a folder that is not there, names keep their first spelling.
+        bool here = false;
         path += '/';
-        path += MatchComponent(path.substr(0, path.size() - 1), part);
+        path += found ? MatchComponent(path.substr(0, path.size() - 1), part, here) : FirstSpelling(part);
+        found = here;
         if (path.size() > kMaxHostPath) return false;
     }
+    if (exists) *exists = found;
     out = std::move(path);
     return true;
 }
 
-bool HostPath(const char* gamePath, std::string& out) {
-    return HostPathUnder(IsWritableGamePath(gamePath) ? kit::WritableFolder() : kit::GameFolder(), gamePath, out);
+bool HostPath(const char* gamePath, std::string& out, bool* exists) {
+    return HostPathUnder(IsWritableGamePath(gamePath) ? kit::WritableFolder() : kit::GameFolder(), gamePath, out,
+                         exists);
 }
 
-int OpenRegularFile(const std::string& hostPath) {
+int OpenRegularFile(const std::string& hostPath, int64_t* size) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
     const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // The status flags were those of the open above: clearing them all
+    // leaves the reads blocking.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         return -1;
     }
+    if (size) *size = st.st_size;
     return fd;
 }
 

@@ -3,6 +3,7 @@
 // "/" and expect a case-insensitive file system; the host is none of that.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -17,10 +18,11 @@ constexpr size_t kMaxGamePath = 255;
 // names are looked up as UTF-8 first, then as raw bytes. Names that do not
 // exist (yet) keep their UTF-8 spelling, so the result serves writes too.
 // False for a path that is empty, absolute, over-long or climbs out with "..".
-bool HostPath(const char* gamePath, std::string& out);
+// `exists`, when given, tells whether the path was found on the disk.
+bool HostPath(const char* gamePath, std::string& out, bool* exists = nullptr);
 
 // The same against an explicit root folder (tests, tools).
-bool HostPathUnder(const std::string& root, const char* gamePath, std::string& out);
+bool HostPathUnder(const std::string& root, const char* gamePath, std::string& out, bool* exists = nullptr);
 
 // True when the game path belongs to the writable folder.
 bool IsWritableGamePath(const char* gamePath);
@@ -31,8 +33,8 @@ std::FILE* OpenHostFile(const char* gamePath, const char* mode);
 
 // Opens a host file for reading when it is a regular file (links followed);
 // a FIFO, device or folder is refused at once, never waited on. The
-// descriptor (blocking reads), or -1.
-int OpenRegularFile(const std::string& hostPath);
+// descriptor (blocking reads), or -1; `size`, when given, gets the file's.
+int OpenRegularFile(const std::string& hostPath, int64_t* size = nullptr);
 
 // Drops the cached folder listings (after a folder was changed behind the
 // game's back; listings also refresh themselves when a folder changes).

@@ -45,13 +45,23 @@ PlainFile* FileOf(DataFileHandle handle) {
     return slot < kMaxPlainFiles ? Files[slot].get() : nullptr;
 }
 
-// Reads `length` bytes at `offset` through the block; the bytes copied.
+// Reads `length` bytes at `offset` through the block (long reads straight
+// into place); the bytes copied.
 int64_t ReadAt(PlainFile& f, uint8_t* out, int64_t offset, int64_t length) {
     int64_t done = 0;
     while (done < length) {
         const int64_t at = offset + done;
         if (at < f.blockStart || at >= f.blockStart + f.blockLength) {
             ssize_t got = 0;
+            if (length - done >= static_cast<int64_t>(kBlockSize)) {
+                // A block or more still wanted: straight into place.
+                do {
+                    got = ::pread(f.fd, out + done, static_cast<size_t>(length - done), at);
+                } while (got < 0 && errno == EINTR);
+                if (got <= 0) break;
+                done += got;
+                continue;
+            }
             do {
                 got = ::pread(f.fd, f.block.get(), kBlockSize, at);
             } while (got < 0 && errno == EINTR);
@@ -72,10 +82,8 @@ DataFileHandle PlainFileOpen(const char* path, int cacheFlag, int, int asyncFlag
     if (!HostPath(path, host)) return 0;
     auto file = std::make_unique<PlainFile>();
     // Only regular files: a FIFO or device counts as missing, at once.
-    file->fd = OpenRegularFile(host);
-    struct stat st {};
-    if (file->fd < 0 || ::fstat(file->fd, &st) != 0) return 0;
-    file->size = st.st_size;
+    file->fd = OpenRegularFile(host, &file->size);
+    if (file->fd < 0) return 0;
     file->cacheFlag = cacheFlag != 0;
     file->asyncFlag = asyncFlag != 0;
     file->block = std::make_unique<uint8_t[]>(kBlockSize);

@@ -1,8 +1,10 @@
 #include "kit/jpeg_decode.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -20,9 +22,18 @@ struct JumpingErrors {
 }
 void Silent(j_common_ptr) {}
 
+constexpr int kStripRows = 16;
+
+// The strip's first pixel, 16 bytes past a 32-byte boundary.
+uint32_t* StripStart(std::vector<uint32_t>& buffer) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(buffer.data());
+    return buffer.data() + ((16 - at % 32 + 32) % 32) / sizeof(uint32_t);
+}
+
 // The decoding itself, kept free of C++ objects with destructors: the error
 // jump leaves this function's frame without unwinding it.
-bool Decode(const uint8_t* data, size_t size, int width, int height, KitSurface& out) {
+bool Decode(const uint8_t* data, size_t size, int width, int height, KitSurface& out,
+            std::vector<uint32_t>& stripBuffer) {
     jpeg_decompress_struct info{};   // cleared: an error before libjpeg clears it finds no memory to free
     JumpingErrors errors;
     info.err = jpeg_std_error(&errors.base);
@@ -49,9 +60,21 @@ bool Decode(const uint8_t* data, size_t size, int width, int height, KitSurface&
         jpeg_destroy_decompress(&info);
         return false;
     }
+    // Rows are asked for several at a time. libjpeg-turbo writes rows that
+    // start on a 32-byte boundary with streaming stores, which bypass the
+    // cache and cost more than they save here: such a surface gets its rows
+    // through a strip that does not start on one, copied in afterwards.
+    const bool streamed = reinterpret_cast<uintptr_t>(out.Row(0)) % 32 == 0 && width % 8 == 0;
+    uint32_t* const strip = streamed ? StripStart(stripBuffer) : nullptr;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(out.Row(static_cast<int>(info.output_scanline)));
-        jpeg_read_scanlines(&info, &row, 1);
+        const int y = static_cast<int>(info.output_scanline);
+        const int wanted = std::min(kStripRows, height - y);
+        JSAMPROW rows[kStripRows];
+        for (int i = 0; i < wanted; ++i) {
+            rows[i] = reinterpret_cast<JSAMPROW>(strip ? strip + static_cast<size_t>(i) * width : out.Row(y + i));
+        }
+        const int got = static_cast<int>(jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(wanted)));
+        if (strip) std::memcpy(out.Row(y), strip, static_cast<size_t>(got) * width * sizeof(uint32_t));
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -67,6 +90,9 @@ bool DecodeJpegDirect(const std::vector<uint8_t>& bytes, int width, int height, 
     out.width = width;
     out.height = height;
     out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    return Decode(bytes.data(), bytes.size(), width, height, out);
+    std::vector<uint32_t> strip;
+    if (reinterpret_cast<uintptr_t>(out.Row(0)) % 32 == 0 && width % 8 == 0)
+        strip.resize(static_cast<size_t>(kStripRows) * static_cast<size_t>(width) + 8);
+    return Decode(bytes.data(), bytes.size(), width, height, out, strip);
 }
 }  // namespace kit

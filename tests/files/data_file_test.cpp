@@ -136,6 +136,21 @@ TEST_F(DataFileTest, KitLoadersReadThroughTheTable) {
     kit::SetFileSource(nullptr);
 }
 
+// Whole files of every size around the plain reader's block come back
+// byte for byte, empty ones too.
+TEST_F(DataFileTest, WholeFilesComeBackByteForByte) {
+    InstallFileLayer();
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{200001}}) {
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i * 7 + i / 251);
+        game.Write("data/whole.bin", text);
+        std::vector<uint8_t> bytes{1, 2, 3};
+        ASSERT_TRUE(kit::ReadGameFile("DATA\\Whole.bin", bytes)) << size;
+        EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == text) << size;
+    }
+    kit::SetFileSource(nullptr);
+}
+
 TEST_F(DataFileTest, FindListsMatchingNamesWithoutRegardToCase) {
     game.Write("data/map/a1.mapdata", "12");
     game.Write("data/map/B2.MAPDATA", "");

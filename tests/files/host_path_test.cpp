@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -74,5 +75,44 @@ TEST(HostPath, NewFilesInAFolderAreFoundAfterTheListingWasCached) {
     const std::string b = game.Write("data/b.txt", "");
     ASSERT_TRUE(HostPath("DATA/B.TXT", host));
     EXPECT_EQ(host, b);
+}
+// Whether the path was found: as spelled, through case folding, or not at
+// all (a missing name, or any name below a missing folder).
+TEST(HostPath, TellsWhetherThePathIsThere) {
+    TempGameFolder game;
+    const std::string file = game.Write("data/Map/a.txt", "");
+    const struct {
+        const char* path;
+        bool there;
+        std::string host;
+    } cases[] = {
+        {"data/Map/a.txt", true, file},
+        {"DATA\\map\\A.TXT", true, file},
+        {"data/map/b.txt", false, game.Root() + "/data/Map/b.txt"},
+        {"data/none/a.txt", false, game.Root() + "/data/none/a.txt"},
+        {"data/none/表.txt", false, game.Root() + "/data/none/" + Utf8(u8"表") + ".txt"},
+    };
+    for (const auto& c : cases) {
+        std::string host;
+        bool there = !c.there;
+        ASSERT_TRUE(HostPath(c.path, host, &there)) << c.path;
+        EXPECT_EQ(there, c.there) << c.path;
+        EXPECT_EQ(host, c.host) << c.path;
+    }
+}
+
+// A listing read in the folder's last tick is read again: a name added in
+// the same tick (the same change time) is still found, in any spelling.
+TEST(HostPath, NamesAddedRightAfterALookupAreFound) {
+    TempGameFolder game;
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "data/f" + std::to_string(i) + ".txt";
+        const std::string file = game.Write(name, "");
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string host;
+        ASSERT_TRUE(HostPath(upper.c_str(), host));
+        EXPECT_EQ(host, file) << name;
+    }
 }
 }  // namespace
