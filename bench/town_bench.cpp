@@ -10,6 +10,7 @@
 #include "items/item_lists.h"
 #include "items/item_table.h"
 #include "kit/folders.h"
+#include "kit/graph.h"
 #include "kit/system.h"
 #include "support/temp_folder.h"
 #include "town/options.h"
@@ -42,6 +43,8 @@ bool StartHeadless(benchmark::State& state) {
     return true;
 }
 
+// Both passes again over the loaded sample town, as a reload does (the
+// picture it names is in hand and kept).
 void BM_WMapLoadSample(benchmark::State& state) {
     state.SetLabel("goal 1 ms");
     if (!StartHeadless(state)) return;
@@ -55,6 +58,23 @@ void BM_WMapLoadSample(benchmark::State& state) {
     EndKit();
 }
 BENCHMARK(BM_WMapLoadSample)->Unit(benchmark::kMicrosecond);
+
+// The first load: the background picture read and decoded as well.
+void BM_WMapLoadSampleFirst(benchmark::State& state) {
+    state.SetLabel("with the picture's decoding");
+    if (!StartHeadless(state)) return;
+    auto map = std::make_unique<WMap>();
+    for (auto _ : state) {
+        DeleteGraphHandle(map->bgGraph);
+        map->bgGraph = -1;
+        map->LoadWMapBackground();
+        map->LoadWMapPoints();
+    }
+    if (map->pointCount != 10 || map->bgGraph == -1) state.SkipWithError("the sample town did not load");
+    map.reset();
+    EndKit();
+}
+BENCHMARK(BM_WMapLoadSampleFirst)->Unit(benchmark::kMicrosecond);
 
 // The same passes with the background picture left out (its decode is the
 // kit's and dominates the figure above): the reading, the records and the

@@ -4,7 +4,9 @@
 #include "core/angle.h"
 #include "core/rounding.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -29,47 +31,88 @@ Point Bezier(Point q0, Point q1, Point q2, Point q3, double t) {
 constexpr int kLoopFrames = 60;
 constexpr double kPi = std::numbers::pi;
 
-// The fan laser's arc from the spawn point to the target: its step count n
-// and the point after k steps (k ≤ n).
-int FanSteps(const WindyLaserShape& l, Point* bend) {
-    const Point p0{l.x, l.y}, target{l.targetX, l.targetY};
-    const double a = std::atan2(target.y - p0.y, target.x - p0.x);
-    const double phi = 2.0 * (a + kPi / 2.0) - l.direction;
-    *bend = Along(target, 1.1, phi);
-    // Held to the int range: a laser aimed at a far-off or unreadable point.
-    return TruncToInt(std::hypot(bend->x - p0.x, bend->y - p0.y) / 0.18);
+// What a laser's path takes from its shape alone, whatever the age: the
+// loop's two control points and, for the fan laser, its arc to the target
+// (the step count n and the controls of the curve). A trail asks for some
+// twenty ages of one laser in a row, so the last shape's are kept.
+struct Controls {
+    WindyLaserShape shape;
+    bool valid = false;
+    Point p0{}, loop1{}, loop2{};
+    double cosDirection = 1.0, sinDirection = 0.0;
+    bool fanReady = false;
+    Point handle{}, bend{}, target{};
+    int n = 0;
+};
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+bool SameShape(const WindyLaserShape& a, const WindyLaserShape& b) {
+    return a.type == b.type && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.targetX, b.targetX) &&
+           SameBits(a.targetY, b.targetY) && SameBits(a.direction, b.direction) &&
+           SameBits(a.ownerFacing, b.ownerFacing);
 }
 
-Point FanPoint(const WindyLaserShape& l, Point bend, int k, int n) {
-    const Point p0{l.x, l.y}, target{l.targetX, l.targetY};
-    if (n <= 0) return target;  // the target lies on the spawn point: nothing to curve
-    return Bezier(p0, Along(p0, 1.8, l.direction), bend, target, static_cast<double>(k) / n);
+Controls& ControlsOf(const WindyLaserShape& l) {
+    thread_local Controls last;
+    if (last.valid && SameShape(last.shape, l)) return last;
+    last.shape = l;
+    last.valid = true;
+    last.fanReady = false;
+    last.p0 = {l.x, l.y};
+    const double back = l.type == 15080 ? l.direction + kPi / 2.0 : l.ownerFacing + kPi;
+    last.loop1 = Along(last.p0, 5.5, back);
+    last.loop2 = Along(last.p0, 5.5, l.direction + kPi);
+    last.cosDirection = TableCos(l.direction);
+    last.sinDirection = TableSin(l.direction);
+    return last;
+}
+
+// The fan laser's arc from the spawn point to the target: its step count n
+// and the controls of the curve.
+void MakeFan(Controls& c) {
+    if (c.fanReady) return;
+    const WindyLaserShape& l = c.shape;
+    c.target = {l.targetX, l.targetY};
+    const double a = std::atan2(c.target.y - c.p0.y, c.target.x - c.p0.x);
+    const double phi = 2.0 * (a + kPi / 2.0) - l.direction;
+    c.bend = Along(c.target, 1.1, phi);
+    // Held to the int range: a laser aimed at a far-off or unreadable point.
+    c.n = TruncToInt(std::hypot(c.bend.x - c.p0.x, c.bend.y - c.p0.y) / 0.18);
+    c.handle = {c.p0.x + 1.8 * c.cosDirection, c.p0.y + 1.8 * c.sinDirection};
+    c.fanReady = true;
+}
+
+// The point after k steps of the arc (k ≤ n).
+Point FanPoint(const Controls& c, int k) {
+    if (c.n <= 0) return c.target;  // the target lies on the spawn point: nothing to curve
+    return Bezier(c.p0, c.handle, c.bend, c.target, static_cast<double>(k) / c.n);
+}
+
+Point LoopPoint(const Controls& c, int age) {
+    return Bezier(c.p0, c.loop1, c.loop2, c.p0, static_cast<double>(age) / kLoopFrames);
 }
 
 }  // namespace
 
 void WindyLaserPointAt(const WindyLaserShape& l, int age, double* outX, double* outY) {
-    const Point p0{l.x, l.y};
+    Controls& c = ControlsOf(l);
     Point p;
     if (age < kLoopFrames) {
-        const double t = static_cast<double>(age) / kLoopFrames;
-        const double back = l.type == 15080 ? l.direction + kPi / 2.0 : l.ownerFacing + kPi;
-        p = Bezier(p0, Along(p0, 5.5, back), Along(p0, 5.5, l.direction + kPi), p0, t);
+        p = LoopPoint(c, age);
     } else if (l.type == 15080) {
-        p = Along(p0, (age - kLoopFrames) * 0.191, l.direction);
+        const double distance = (age - kLoopFrames) * 0.191;  // straight on along the aim
+        p = {c.p0.x + distance * c.cosDirection, c.p0.y + distance * c.sinDirection};
     } else {
-        Point bend;
-        const int n = FanSteps(l, &bend);
+        MakeFan(c);
+        const int n = c.n;
         const int k = age - kLoopFrames;
         if (k <= n) {
-            p = FanPoint(l, bend, k, n);
+            p = FanPoint(c, k);
         } else {
             // Straight on with the speed of the curve's last step.
-            const Point e1 = n >= 1 ? FanPoint(l, bend, n - 1, n) : Bezier(p0, Along(p0, 5.5, l.ownerFacing + kPi),
-                                                                           Along(p0, 5.5, l.direction + kPi), p0,
-                                                                           static_cast<double>(kLoopFrames - 1) /
-                                                                               kLoopFrames);
-            const Point e2 = FanPoint(l, bend, n, n);
+            const Point e1 = n >= 1 ? FanPoint(c, n - 1) : LoopPoint(c, kLoopFrames - 1);
+            const Point e2 = FanPoint(c, n);
             p = {e2.x + (e2.x - e1.x) * (k - n), e2.y + (e2.y - e1.y) * (k - n)};
         }
     }

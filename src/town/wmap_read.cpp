@@ -89,10 +89,14 @@ void WMap::LoadWMapBackground() {
     while (ReadStatement(reader)) {
         const char* key = ScriptTokens[0];
         if (KeywordEquals(key, "BG")) {
-            if (bgGraph != -1) DeleteGraphHandle(bgGraph);
             const std::string file = std::string("graphic\\WMap\\") + ScriptTokens[1] + ".jpg";
-            bgGraph = LoadGraphFile(file.c_str(), 0);
+            // A reload naming the picture in hand keeps it: the same file,
+            // the same pixels, without decoding it again.
             int w = 0, h = 0;
+            if (bgGraph != -1 && file == bgFile && QueryGraphSize(bgGraph, &w, &h) == 0) continue;
+            if (bgGraph != -1) DeleteGraphHandle(bgGraph);
+            bgGraph = LoadGraphFile(file.c_str(), 0);
+            bgFile = bgGraph != -1 ? file : std::string();
             if (bgGraph != -1 && QueryGraphSize(bgGraph, &w, &h) == 0) {
                 bgWidth = w;
                 bgHeight = h;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 constexpr int kBarTalkCount = 180;
 constexpr int kWMapPointMax = 30;
@@ -108,6 +109,7 @@ public:
     std::unique_ptr<WmapSpecialMenu> openMenu;
     int scrollMargin = 0;
     int bgGraph = -1;
+    std::string bgFile;  // the game path bgGraph was loaded from
     int bgWidth = 640, bgHeight = 480;
     int bgCenterX = 320, bgCenterY = 240;
     int viewX = 320, viewY = 240;

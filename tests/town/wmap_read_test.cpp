@@ -134,6 +134,33 @@ TEST_F(WMapReadTest, AMissingFileLeavesAnEmptyMapTriedAgain) {
     EXPECT_EQ(m.pointCount, 1);
 }
 
+// A reload (WMAP_LOADSTART) naming the picture in hand keeps it; another
+// area's map loads its own.
+TEST_F(WMapReadTest, AReloadKeepsThePictureItNamesAgain) {
+    WritePicture("graphic/WMap/a.jpg", 40, 30);
+    WritePicture("graphic/WMap/b.jpg", 50, 20);
+    WriteMap("BG a\nEVENT 0 0 1 a\n");
+    WriteMap("BG b\nEVENT 0 0 1 b\n", 11);
+    WMap& m = Load();
+    const int first = m.bgGraph;
+    ASSERT_NE(first, -1);
+    EXPECT_EQ(m.bgWidth, 40);
+    WritePicture("graphic/WMap/a.jpg", 60, 60);  // not read again
+    WMapReloadRequest = 1;
+    Step(0);
+    EXPECT_EQ(m.bgGraph, first);
+    EXPECT_EQ(m.bgWidth, 40);
+    GameArea = -11;
+    WMapBackgroundLoaded = WMapPointsLoaded = 0;
+    Step(0);
+    EXPECT_EQ(m.bgWidth, 50);
+    EXPECT_EQ(m.bgHeight, 20);
+    GameArea = -10;
+    WMapBackgroundLoaded = WMapPointsLoaded = 0;
+    Step(0);
+    EXPECT_EQ(m.bgWidth, 60);
+}
+
 TEST_F(WMapReadTest, DungeonFileDefaultsAndClamps) {
     DungeonInfo d;
     WriteDungeon(7, "; nothing\n");
