@@ -3,11 +3,11 @@
 #   title_cpu_pct=<p> dungeon_rss_kb=<n> startup_ms=<m>
 # - title_cpu_pct: share of one core the game used on its title menu over
 #   SECONDS (default 20; tools/idle-cost.sh, the first second not counted).
-# - dungeon_rss_kb: the largest resident size (VmHWM, start-up and floor
-#   builds included) of a headless dive through every floor of each sample
-#   dungeon, one process a dungeon (bench/dive_resident_bench.cpp).
+# - dungeon_rss_kb: the largest resident size (VmRSS on a floor or VmHWM,
+#   start-up and floor builds included) of a headless dive through every
+#   floor of each sample dungeon, a process each (bench/dive_resident_bench.cpp).
 # - startup_ms: from the game's start to the title's first frame after its
-#   load (BM_StartupToTitle, median of five starts).
+#   load (BM_StartupToTitle, the mean of five starts).
 # Goals: 5 %, 64 MB (65536 kB), 500 ms.
 #
 #   scripts/idle-figures.sh [--headless] [--no-build] [SECONDS]
@@ -79,7 +79,7 @@ for area in 1 2 3 4 5 6 20 80; do
   hwm="$(echo "$line" | awk -F, '{print int($12)}')"
   rss="$(echo "$line" | awk -F, '{print int($13)}')"
   echo "  dungeon $area: floors $(echo "$line" | awk -F, '{print $11}'), resident ${rss:-?} kB, peak ${hwm:-?} kB" >&2
-  if [ -n "$hwm" ] && [ "$hwm" -gt "$largest" ]; then largest="$hwm"; fi
+  for kb in $hwm $rss; do if [ "$kb" -gt "$largest" ]; then largest="$kb"; fi; done
 done
 
 printf 'title_cpu_pct=%s dungeon_rss_kb=%s startup_ms=%s\n' "${cpu:-?}" "$largest" "$(printf '%.0f' "${startup:-0}")"
