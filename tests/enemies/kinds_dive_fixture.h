@@ -23,6 +23,10 @@ protected:
     // most `frames` frames.
     void BeginDive(int area, int depth, const char* name, unsigned seed, int frames) {
         ReleaseAllResources();  // each dive loads its pictures anew
+        // A heroine felled by an earlier test without an event runner leaves
+        // her defeat event named; the dive's runner would start it at once.
+        EventFileName[0] = '\0';
+        eventframe = -1;
         PlayFrame = 0;
         DungeonFrameCounter = 0;
         SetFixedRandomSeed(seed);
