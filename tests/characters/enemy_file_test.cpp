@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -172,10 +175,12 @@ TEST_F(EnemyFileTest, AMissingFileReturnsFalseAndKeepsTheDefaults) {
 }
 
 TEST_F(EnemyFileTest, TheSampleFilesMatchTheirSourcesAndGiveHitPoints) {
-    for (const char* id : {"00100", "00101", "00102", "00120", "00160", "00161", "00162", "00180", "00200", "00201",
-                           "00220", "00221", "00222", "00223", "00320", "00321", "00360", "00640", "06080",
-                           "06120", "07000", "07040", "07080", "05000", "05001", "05002", "05003", "06000",
-                           "06040"}) {
+    static const char* const kSamples[] = {
+        "00100", "00101", "00102", "00120", "00160", "00161", "00162", "00180", "00200", "00201",
+        "00220", "00221", "00222", "00223", "00320", "00321", "00360", "00400", "00401", "00440",
+        "00441", "00480", "00520", "00521", "00560", "00600", "00640", "05000", "05001", "05002",
+        "05003", "06000", "06040", "06080", "06120", "07000", "07040", "07080"};
+    for (const char* id : kSamples) {
         const std::string sjis = TempGameFolder::Read(std::string(GAMEDATA_DIR "/data/enemydb/") + id + ".enm");
         const std::string utf8 = TempGameFolder::Read(std::string(FIXTURE_DIR "/enemies/") + id + ".enm.utf8");
         ASSERT_FALSE(sjis.empty()) << id;
@@ -184,6 +189,12 @@ TEST_F(EnemyFileTest, TheSampleFilesMatchTheirSourcesAndGiveHitPoints) {
         const TestEnemyDB db(std::atoi(id));
         EXPECT_GE(db.maxhp, 1) << id;
         kit::SetGameFolder(game_.Root());
+    }
+    // Every sample enemy file is on the list.
+    for (const auto& entry : std::filesystem::directory_iterator(GAMEDATA_DIR "/data/enemydb")) {
+        const std::string stem = entry.path().stem().string();
+        EXPECT_NE(std::find(std::begin(kSamples), std::end(kSamples), stem), std::end(kSamples))
+            << entry.path().filename() << " has no source on the list";
     }
     kit::SetGameFolder(GAMEDATA_DIR);
     const TestEnemyDB big(101), boss(220), bat(320);

@@ -8,6 +8,7 @@
 // compared with golden pictures; a second run gives the same frames and the
 // same per-frame state hash.
 #include "dive_fixture.h"
+#include "floor_path.h"
 
 #include "characters/enemy.h"
 #include "characters/enemy_spawn.h"
@@ -28,15 +29,6 @@
 using namespace testing_dive;
 
 namespace {
-using Cell = std::pair<int, int>;
-
-bool Walkable(const DungeonSession& s, int x, int y) {
-    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return false;
-    const int code = s.cells[x * kFloorGridSize + y];
-    // Red and yellow doors open before her (the goal room's and the switch's).
-    return (code >= kCellRoad && code < kCellBlockingFirst) || code == kCellDoorRed || code == kCellDoorYellow;
-}
-
 bool BesideSwitch(const DungeonSession& s, Cell c) {
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy) {
@@ -52,31 +44,6 @@ bool AnySwitchLeft(const DungeonSession& s) {
         for (int y = 0; y < s.height; ++y)
             if (s.cells[x * kFloorGridSize + y] == kCellSwitch) return true;
     return false;
-}
-
-// The shortest 4-neighbour path from `from` to the first cell `goal` accepts.
-template <class Goal>
-std::vector<Cell> FindPath(const DungeonSession& s, Cell from, Goal goal) {
-    std::map<Cell, Cell> came;
-    std::deque<Cell> open{from};
-    came[from] = from;
-    while (!open.empty()) {
-        const Cell c = open.front();
-        open.pop_front();
-        if (goal(c)) {
-            std::vector<Cell> path{c};
-            for (Cell p = c; p != from; p = came[p]) path.insert(path.begin(), came[p]);
-            return path;
-        }
-        constexpr int kD[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
-        for (const auto& d : kD) {
-            const Cell n{c.first + d[0], c.second + d[1]};
-            if (came.count(n) || !Walkable(s, n.first, n.second)) continue;
-            came[n] = c;
-            open.push_back(n);
-        }
-    }
-    return {};
 }
 
 uint64_t Mix(uint64_t h, double v) {
@@ -128,22 +95,7 @@ protected:
         UseSampleData();
     }
 
-    void Steer(DungeonSession& s, const std::vector<Cell>& path, size_t& next) {
-        const Player& h = *s.player;
-        while (next < path.size()) {
-            const double dx = path[next].first + 0.5 - h.x, dy = path[next].second + 0.5 - h.y;
-            if (std::abs(dx) < 0.3 && std::abs(dy) < 0.3) {
-                ++next;
-                continue;
-            }
-            kit::testing::SetKey(KEY_RIGHT, dx > 0.12);
-            kit::testing::SetKey(KEY_LEFT, dx < -0.12);
-            kit::testing::SetKey(KEY_DOWN, dy > 0.12);
-            kit::testing::SetKey(KEY_UP, dy < -0.12);
-            return;
-        }
-        kit::testing::ReleaseAllKeys();
-    }
+    void Steer(DungeonSession& s, const std::vector<Cell>& path, size_t& next) { SteerAlong(*s.player, path, next); }
 
     DiveRun DiveOnce(const std::string& tag) {
         DiveRun run;

@@ -121,16 +121,9 @@ TEST_F(KindTest, IdsOfTheRangesWithoutAPictureRowHaveNoKind) {
     }
 }
 
-TEST_F(KindTest, TheCastersSampleFilesAgreeWithTheirSourcesAndGiveUsableValues) {
+// The enemy files agree with their sources in the enemy-file tests.
+TEST_F(KindTest, TheCastersSampleFilesGiveUsableValues) {
     const int ids[] = {400, 401, 440, 441, 480, 520, 521, 560, 600};
-    for (int id : ids) {
-        char name[80];
-        std::snprintf(name, sizeof name, "%05d.enm", id);
-        const std::string sjis = TempGameFolder::Read(std::string(GAMEDATA_DIR "/data/enemydb/") + name);
-        const std::string utf8 = TempGameFolder::Read(std::string(FIXTURE_DIR "/enemies/") + name + ".utf8");
-        ASSERT_FALSE(sjis.empty()) << id;
-        EXPECT_EQ(sjis, kit::Utf8ToShiftJis(utf8)) << id;
-    }
     const std::string dgn = TempGameFolder::Read(GAMEDATA_DIR "/data/wmap/0004.dgn");
     ASSERT_FALSE(dgn.empty());
     EXPECT_EQ(dgn, kit::Utf8ToShiftJis(TempGameFolder::Read(FIXTURE_DIR "/enemies/0004.dgn.utf8")));
