@@ -3,38 +3,21 @@
 // walking, and the drawing of the open Alra with its ground mark, its 8
 // roots with their shafts and the six Kai. Goals on one core (median):
 // 0.1 ms and 0.45 ms.
-#include "characters/enemy.h"
-#include "characters/enemy_spawn.h"
-#include "characters/mg_table.h"
-#include "characters/player_stats.h"
-#include "core/angle.h"
-#include "core/game_state.h"
-#include "core/graphic_tables.h"
-#include "core/random.h"
-#include "core/startup.h"
-#include "dungeon/field_view.h"
-#include "dungeon/floor_cells.h"
-#include "dungeon/map_effects.h"
-#include "dungeon/session.h"
 #include "enemies/alra.h"
 #include "enemies/alra_root.h"
 #include "enemies/kai.h"
-#include "kit/folders.h"
+#include "kinds_bench_floor.h"
 #include "kit/graph.h"
-#include "kit/system.h"
 #include "kit/testing.h"
-#include "town/options.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
 struct Group {
-    std::unique_ptr<DungeonSession> session;
+    KindsFloor floor;
     ENK_Alra* alra = nullptr;
     std::vector<ENK_AlraRoot*> roots;
     std::vector<ENK_Kai*> kai;
@@ -43,41 +26,16 @@ struct Group {
 
 Group MakeGroup() {
     Group g;
-    BuildSinCosTable();
-    SetFixedRandomSeed(5);
-    SeedRandom();
-    EffectsReduced = 0;
-    GameRank = 2;
-    GameArea = 80;
-    PlayFrame = 0;
-    PlayerStatBlock.ownerId = -1;
-    SetEnemyDbFactory(nullptr);
-    g.session = std::make_unique<DungeonSession>();
-    DungeonSession* s = g.session.get();
-    CurrentSession = s;
-    s->width = s->height = 60;
-    for (int x = 0; x < 60; ++x) {
-        for (int y = 0; y < 60; ++y) s->cells[x * kFloorGridSize + y] = kCellRoad;
-    }
-    FieldCamera.centreX = 30.0;
-    FieldCamera.centreY = 27.0;
-    Player& h = *s->player;
-    h.InitBase();
-    h.stats = &PlayerStatBlock;
-    h.state = 1;
-    h.hp = h.maxHp = 1000000000;
-    h.x = 30.5;
-    h.y = 28.0;
-    h.prevX = h.x;
-    h.prevY = h.y;
-    h.radius = 0.15;
-    s->MoveCharacterInCells(&h, 0, 0, 30, 56, true);
-    int entry = -1;
-    if (SpawnEnemyGroup(s, -1, 6080, 1, 30, 24, 0, nullptr, nullptr, &entry) <= 0) return g;
-    g.alra = dynamic_cast<ENK_Alra*>(s->characters[entry]);
+    KindsFloorPlan plan;
+    plan.heroY = 28.0;
+    plan.cameraY = 27.0;
+    plan.area = 80;
+    g.floor = OpenKindsFloor(plan);
+    DungeonSession* s = g.floor.s();
+    Player& h = g.floor.heroine();
+    g.alra = dynamic_cast<ENK_Alra*>(PutKind(s, 6080, 30, 24, false));
     if (!g.alra || !g.alra->links) return g;
     g.alra->target = &h;
-    g.alra->hp = g.alra->maxHp = 1000000000;
     for (int i = 0; i < g.alra->links->entryCount; ++i) {
         Enemy* p = g.alra->links->entries[i].part;
         if (!p) continue;
@@ -89,10 +47,8 @@ Group MakeGroup() {
         }
     }
     for (int i = 0; i < 6; ++i) {
-        if (SpawnEnemyGroup(s, -1, 640, 1, 22 + 3 * i, 34, 0, nullptr, nullptr, &entry) <= 0) continue;
-        if (auto* k = dynamic_cast<ENK_Kai*>(s->characters[entry])) {
+        if (auto* k = dynamic_cast<ENK_Kai*>(PutKind(s, 640, 22 + 3 * i, 34, false))) {
             k->target = &h;
-            k->hp = k->maxHp = 1000000000;
             g.kai.push_back(k);
         }
     }
@@ -101,7 +57,7 @@ Group MakeGroup() {
 
 // The seize-and-drag phase, set anew before each frame.
 void SeizeAndDrag(Group& g, int n) {
-    DungeonSession* s = g.session.get();
+    DungeonSession* s = g.floor.s();
     Player& h = *s->player;
     g.alra->state = 111;
     g.alra->actionTimer = 1 + n % 100;
@@ -133,20 +89,18 @@ void SeizeAndDrag(Group& g, int n) {
 
 void BM_AlraKaiUpdate(benchmark::State& state) {
     state.SetLabel("goal 0.1 ms");
-    kit::SetGameFolder(GAMEDATA_DIR);
     Group g = MakeGroup();
     if (!g.alra || g.roots.size() != 8 || g.kai.size() != 6) {
         state.SkipWithError("the group was not made");
         return;
     }
-    DungeonSession* s = g.session.get();
+    DungeonSession* s = g.floor.s();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SeizeAndDrag(g, n++);
         state.ResumeTiming();
-        UpdateAllEnemies(s);
-        ++PlayFrame;
+        StepKinds(s);
         state.PauseTiming();
         ClearMapEffects(s, false);
         ClearMgTable(s);
@@ -154,9 +108,6 @@ void BM_AlraKaiUpdate(benchmark::State& state) {
     }
     state.counters["parts"] = g.alra->CountLinks();
     state.counters["kai"] = static_cast<double>(g.kai.size());
-    RemoveAllEnemies(s);
-    FreeEnemyDbCache(s);
-    CurrentSession = nullptr;
 }
 
 double QuadPixels() {
@@ -175,50 +126,35 @@ double QuadPixels() {
 
 void BM_AlraKaiDraw(benchmark::State& state) {
     state.SetLabel("goal 0.45 ms");
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    kit::SetGameFolder(GAMEDATA_DIR);
-    if (StartKit() != 0) {
-        state.SkipWithError("the kit did not start");
+    KindsDrawKit kit(state);
+    if (!kit.started()) return;
+    ShadowImage = LoadGraphFile("graphic\\C_shadow\\0000.jpg", 0);
+    Group g = MakeGroup();
+    if (!g.alra || AlraImages[0] == -1 || KaiImages[0] == -1 || g.roots.size() != 8) {
+        state.SkipWithError("the group or the generated pictures are missing (scripts/make-assets.sh)");
         return;
     }
-    MakeStandardColours();
-    ReleaseAllResources();
-    ShadowImage = LoadGraphFile("graphic\\C_shadow\\0000.jpg", 0);
-    {
-        Group g = MakeGroup();
-        if (!g.alra || AlraImages[0] == -1 || KaiImages[0] == -1 || g.roots.size() != 8) {
-            state.SkipWithError("the group or the generated pictures are missing (scripts/make-assets.sh)");
-        } else {
-            DungeonSession* s = g.session.get();
-            g.alra->actionCode = 0x5000 | 30;
-            for (size_t i = 0; i < g.roots.size(); ++i)
-                g.roots[i]->actionCode = i == 0 ? 0x6000 : i == 1 ? 0x16000 : 0x2000 | 5;
-            for (ENK_Kai* k : g.kai) k->actionCode = 0x5000 | 8;
-            auto drawAll = [&] {
-                g.alra->DrawShadow(s);
-                g.alra->Draw(s, 0);
-                for (ENK_AlraRoot* r : g.roots) r->Draw(s, 0);
-                for (ENK_Kai* k : g.kai) k->Draw(s, 0);
-            };
-            kit::testing::StartDrawLog();
-            drawAll();
-            kit::testing::StopDrawLog();
-            state.counters["calls"] = static_cast<double>(kit::testing::DrawLog().size());
-            state.counters["quad_pixels"] = QuadPixels();
-            kit::testing::ClearDrawLog();
-            for (auto _ : state) {
-                drawAll();
-                g.alra->actionCode = 0x5000 | 30;
-                benchmark::ClobberMemory();
-            }
-            RemoveAllEnemies(s);
-            FreeEnemyDbCache(s);
-        }
-        CurrentSession = nullptr;
+    DungeonSession* s = g.floor.s();
+    g.alra->actionCode = 0x5000 | 30;
+    for (size_t i = 0; i < g.roots.size(); ++i) g.roots[i]->actionCode = i == 0 ? 0x6000 : i == 1 ? 0x16000 : 0x2000 | 5;
+    for (ENK_Kai* k : g.kai) k->actionCode = 0x5000 | 8;
+    auto drawAll = [&] {
+        g.alra->DrawShadow(s);
+        g.alra->Draw(s, 0);
+        for (ENK_AlraRoot* r : g.roots) r->Draw(s, 0);
+        for (ENK_Kai* k : g.kai) k->Draw(s, 0);
+    };
+    kit::testing::StartDrawLog();
+    drawAll();
+    kit::testing::StopDrawLog();
+    state.counters["calls"] = static_cast<double>(kit::testing::DrawLog().size());
+    state.counters["quad_pixels"] = QuadPixels();
+    kit::testing::ClearDrawLog();
+    for (auto _ : state) {
+        drawAll();
+        g.alra->actionCode = 0x5000 | 30;
+        benchmark::ClobberMemory();
     }
-    ReleaseAllResources();
-    EndKit();
 }
 }  // namespace
 

@@ -6,24 +6,14 @@
 // heads and 21-point trails of 12 lasers. Goals: 0.25 ms, 0.5 ms and 20 us
 // on one core (median).
 #include "characters/mg_record.h"
-#include "characters/mg_table.h"
-#include "core/game_state.h"
-#include "core/graphic_tables.h"
-#include "core/startup.h"
-#include "dungeon/map_effects.h"
-#include "dungeon/session.h"
-#include "core/angle.h"
 #include "enemies/windy_laser.h"
 #include "enemies/witch.h"
-#include "kit/folders.h"
-#include "kit/system.h"
 #include "kinds_bench_floor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 // Five witches among the 50; the rest Sharks, Stars, Unis and windies.
@@ -43,71 +33,36 @@ KindsFloor MakeFloor(int count, double spread) {
 
 void BM_CasterFlierKindsUpdate(benchmark::State& state) {
     state.SetLabel("goal 0.25 ms");
-    kit::SetGameFolder(GAMEDATA_DIR);
     KindsFloor f = MakeFloor(50, 1.4);
-    DungeonSession* s = f.session.get();
-    for (int i = 0; i < 300; ++i) {  // the witches out of their hats
-        UpdateAllEnemies(s);
-        ++PlayFrame;
-        ClearMapEffects(s, false);
-        ClearMgTable(s);
-    }
+    DungeonSession* s = f.s();
+    WarmKinds(s, 300);  // the witches out of their hats
     int casts = 0;
     for (auto _ : state) {
-        UpdateAllEnemies(s);
-        ++PlayFrame;
+        StepKinds(s);
         for (const MgRecord& r : s->mgs) casts += r.type >= 0x5000000 && r.type <= 0x5FFFFFF ? 1 : 0;
-        ClearMapEffects(s, false);
-        ClearMgTable(s);
-        s->player->hp = 1000000000;
-        s->player->state = 1;
-    }
-    int engaged = 0;
-    for (int slot = 1; slot < kSessionCharacterCount; ++slot) {
-        if (auto* e = dynamic_cast<Enemy*>(s->characters[slot])) engaged += e->state >= 100 ? 1 : 0;
+        ClearKindsFrame(s);
     }
     state.counters["characters"] = static_cast<double>(f.enemies.size());
-    state.counters["engaged"] = engaged;
+    state.counters["engaged"] = EngagedKinds(s);
     state.counters["casts"] = casts;
-    RemoveAllEnemies(s);
-    FreeEnemyDbCache(s);
-    CurrentSession = nullptr;
 }
 
 void BM_CasterFlierKindsDraw(benchmark::State& state) {
     state.SetLabel("goal 0.5 ms");
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    kit::SetGameFolder(GAMEDATA_DIR);
-    if (StartKit() != 0) {
-        state.SkipWithError("the kit did not start");
+    KindsDrawKit kit(state);
+    if (!kit.started()) return;
+    KindsFloor f = MakeFloor(27, 0.9);  // 27 and their three rods
+    DungeonSession* s = f.s();
+    if (WitchImages[0][0] == -1 || WindyImages[0] == -1) {
+        state.SkipWithError("the generated pictures are missing (scripts/make-assets.sh)");
         return;
     }
-    MakeStandardColours();
-    ReleaseAllResources();
-    {
-        KindsFloor f = MakeFloor(27, 0.9);  // 27 and their three rods
-        DungeonSession* s = f.session.get();
-        if (WitchImages[0][0] == -1 || WindyImages[0] == -1) {
-            state.SkipWithError("the generated pictures are missing (scripts/make-assets.sh)");
-        } else {
-            for (int i = 0; i < 200; ++i) {  // into their actions
-                UpdateAllEnemies(s);
-                ++PlayFrame;
-                ClearMgTable(s);
-            }
-            for (auto _ : state) {
-                for (Enemy* e : f.enemies) e->Draw(s, 0);
-                benchmark::ClobberMemory();
-            }
-        }
-        state.counters["drawn"] = static_cast<double>(f.enemies.size());
-        RemoveAllEnemies(s);
-        FreeEnemyDbCache(s);
-        CurrentSession = nullptr;
+    WarmKinds(s, 200);  // into their actions
+    for (auto _ : state) {
+        for (Enemy* e : f.enemies) e->Draw(s, 0);
+        benchmark::ClobberMemory();
     }
-    ReleaseAllResources();
-    EndKit();
+    state.counters["drawn"] = static_cast<double>(f.enemies.size());
 }
 
 void BM_WindyLaserPath(benchmark::State& state) {

@@ -2,14 +2,14 @@
 // dive stage (virtual clock, fixed seed, the real kinds). Floor 1 is left by
 // the exit; in the hall the heroine is set down 3.5 cells from the Alra, in
 // its sight, and stands still until it wakes and two roots close on her.
-#include "dungeon/dive_fixture.h"
 #include "dungeon/floor_search.h"
 #include "enemies/alra.h"
 #include "enemies/alra_root.h"
+#include "enemies/kinds_dive_fixture.h"
 
 #include <cmath>
 
-using namespace testing_dive;
+using namespace testing_enemies;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -22,13 +22,8 @@ struct HallRecord {
     bool pairAroundHer = false;
 };
 
-class AlraDiveTest : public DiveTest {
+class AlraDiveTest : public SampleKindsDiveTest {
 protected:
-    void SetUp() override {
-        DiveTest::SetUp();
-        UseSampleData();
-        SetEnemyDbFactory(nullptr);
-    }
     // A standing spot 3.5 cells from the Alra, nearest its facing, that she
     // can see and walk to in a straight line.
     static bool SpotInSight(DungeonSession& s, const ENK_Alra& a, double& x, double& y) {
@@ -42,36 +37,16 @@ protected:
     }
     HallRecord Dive() {
         HallRecord rec;
-        ReleaseAllResources();
-        PlayFrame = 0;
-        DungeonFrameCounter = 0;
-        SetFixedRandomSeed(80);
-        SeedRandomFrom(80);
-        DiveSetup setup;
-        setup.area = 80;
-        setup.depth = 2;
-        setup.name = "Alra";
-        StartStage(setup);
-        int floor = 0, onFloor = 0;
-        for (int f = 0; f < 4000; ++f) {
-            if (!Frame()) break;
-            if (!CurrentSession || GameFloor < 1 || DungeonFrameCounter < 1) continue;
-            DungeonSession& s = *CurrentSession;
+        BeginDive(80, 2, "Alra", 80, 4000);
+        while (DungeonSession* live = NextFloorFrame()) {
+            DungeonSession& s = *live;
             Player& h = *s.player;
-            h.hp = std::max(h.hp, 1);
-            if (GameFloor != floor) {
-                floor = GameFloor;
-                onFloor = 0;
-            }
-            ++onFloor;
+            const int floor = floor_, onFloor = onFloor_;
             if (floor == 1) {
                 if (onFloor > 60) s.exitRequested = 1;
                 continue;
             }
-            ENK_Alra* a = nullptr;
-            for (int i = 10; i < kSessionCharacterCount; ++i) {
-                if (auto* e = dynamic_cast<ENK_Alra*>(s.characters[i])) a = e;
-            }
+            ENK_Alra* a = FindKind<ENK_Alra>(s);
             if (!a) break;
             if (onFloor == 1) {
                 if (a->links) {
@@ -98,7 +73,7 @@ protected:
             if (left == 1 && right == 1) rec.pairAroundHer = true;
             if (rec.pairAroundHer || onFloor > 600) break;
         }
-        stage_.reset();
+        EndDive();
         return rec;
     }
 };

@@ -6,44 +6,20 @@
 // until it collapses. Three frames are compared with golden pictures, and
 // a second run gives the same per-frame hash.
 #include "characters/bosses.h"
-#include "dungeon/dive_fixture.h"
+#include "dungeon/floor_cells.h"
 #include "enemies/baketsu.h"
 #include "enemies/bk_cannon.h"
 #include "enemies/ghost.h"
-#include "dungeon/floor_cells.h"
+#include "enemies/kinds_dive_fixture.h"
 #include "kit/frame.h"
 #include "support/golden_frame.h"
 
 #include <cmath>
 #include <filesystem>
 
-using namespace testing_dive;
+using namespace testing_enemies;
 
 namespace {
-void Mix(uint64_t& h, const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-}
-
-uint64_t FrameHash(const DungeonSession& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (int i = 0; i < kSessionCharacterCount; ++i) {
-        const CharState* c = s.characters[i];
-        if (!c) continue;
-        const double v[3] = {c->x, c->y, c->z};
-        const int w[4] = {i, c->state, c->actionCode, c->hp};
-        Mix(h, v, sizeof v);
-        Mix(h, w, sizeof w);
-    }
-    for (const MgRecord& r : s.mgs) {
-        if (!r.type) continue;
-        const double v[3] = {r.x, r.y, r.z};
-        Mix(h, &r.type, sizeof r.type);
-        Mix(h, v, sizeof v);
-    }
-    return h;
-}
-
 enum class Phase { Bump, Volley, Grab, Struggle, Punch, Collapse, Done };
 
 struct HallRun {
@@ -57,11 +33,10 @@ struct HallRun {
     bool handledOnce = false;
 };
 
-class BaketsuGhostDiveTest : public DiveTest {
+class BaketsuGhostDiveTest : public KindsDiveTest {
 protected:
     void SetUp() override {
-        DiveTest::SetUp();
-        SetEnemyDbFactory(nullptr);
+        KindsDiveTest::SetUp();
         namespace fs = std::filesystem;
         const fs::path hall = fs::path(FIXTURE_DIR) / "enemies" / "bucket_hall";
         for (const char* f : {"01501.mapdata", "01501.mapf"})
@@ -81,29 +56,17 @@ protected:
         out << in.rdbuf();
         return out.str();
     }
-    template <class K>
-    static K* Find(DungeonSession& s) {
-        for (CharState* c : s.characters) {
-            if (auto* k = dynamic_cast<K*>(c)) return k;
-        }
-        return nullptr;
-    }
     static int CountBalls(DungeonSession& s) {
         int n = 0;
         for (CharState* c : s.characters) n += dynamic_cast<ENK_BkCannon*>(c) ? 1 : 0;
         return n;
     }
-    void Keys(int right, int left, int up, int down, bool x) {
+    static void Keys(int right, int left, int up, int down, bool x) {
         kit::testing::SetKey(KEY_RIGHT, right != 0);
         kit::testing::SetKey(KEY_LEFT, left != 0);
         kit::testing::SetKey(KEY_UP, up != 0);
         kit::testing::SetKey(KEY_DOWN, down != 0);
         kit::testing::SetKey(KEY_X, x);
-    }
-    void Toward(const Player& h, double x, double y, bool punch) {
-        const double dx = x - h.x, dy = y - h.y;
-        Keys(dx > 0.3 && std::fabs(dx) >= std::fabs(dy), dx < -0.3 && std::fabs(dx) >= std::fabs(dy),
-             dy < -0.3 && std::fabs(dy) > std::fabs(dx), dy > 0.3 && std::fabs(dy) > std::fabs(dx), punch);
     }
     HallRun Dive(bool capture);
     bool pictures_ = false;
@@ -111,36 +74,26 @@ protected:
 
 HallRun BaketsuGhostDiveTest::Dive(bool capture) {
     HallRun run;
-    ReleaseAllResources();
     InitPlayerStatBlock(PlayerStatBlock, nullptr);  // what the first run earned stays out of the second
     testing_items::ClearItemState();
     SceneFrameCount = 0;
-    PlayFrame = 0;
-    DungeonFrameCounter = 0;
-    SetFixedRandomSeed(34);
-    SeedRandomFrom(34);
-    DiveSetup setup;
-    setup.area = 15;
-    setup.depth = 1;
-    setup.name = "Bucket Hall";
-    StartStage(setup);
+    BeginDive(15, 1, "Bucket Hall", 34, 3000);
     Phase phase = Phase::Bump;
-    int on = 0, turn = 0;
-    for (int f = 0; f < 3000 && phase != Phase::Done; ++f) {
-        if (!Frame()) break;
-        if (!CurrentSession || GameFloor < 1 || DungeonFrameCounter < 1) continue;
-        DungeonSession& s = *CurrentSession;
+    int turn = 0;
+    while (phase != Phase::Done) {
+        DungeonSession* live = NextFloorFrame();
+        if (!live) break;
+        DungeonSession& s = *live;
         Player& h = *s.player;
-        ++on;
-        h.hp = std::max(h.hp, 1);
+        const int on = onFloor_;
         if (on == 1) {  // one open hall floor, whatever the generator's rooms left
             for (int x = 4; x < 36; ++x) {
                 for (int y = 6; y < 27; ++y) s.cells[x * kFloorGridSize + y] = kCellLargeRoomFloor;
             }
         }
-        run.hashes.push_back(FrameHash(s));
-        ENK_BAKETSU* boss = Find<ENK_BAKETSU>(s);
-        ENK_ghost* ghost = Find<ENK_ghost>(s);
+        run.hashes.push_back(DiveFrameHash(s));
+        ENK_BAKETSU* boss = FindKind<ENK_BAKETSU>(s);
+        ENK_ghost* ghost = FindKind<ENK_ghost>(s);
         if (boss) {
             if (run.pauseAt < 0 && boss->state == 101) run.pauseAt = on;
             if (run.walkAt < 0 && run.pauseAt >= 0 && boss->state >= 200 && boss->state < 320) run.walkAt = on;
@@ -176,7 +129,7 @@ HallRun BaketsuGhostDiveTest::Dive(bool capture) {
             break;
         case Phase::Volley:
             // She walks up until it sees her, then waits.
-            if (boss && boss->state < 100) Toward(h, boss->x - 4.0, boss->y, false);
+            if (boss && boss->state < 100) Steer(h, boss->x - 4.0, boss->y, 0.0, false);
             else Keys(0, 0, 0, 0, false);
             if (boss && boss->state == 191) {
                 boss->hp = boss->LastHp = 150;  // below 40 %
@@ -207,7 +160,7 @@ HallRun BaketsuGhostDiveTest::Dive(bool capture) {
         case Phase::Punch:
             if (!boss) break;
             run.lockBefore = FindBossSlot(&s, boss->id);
-            Toward(h, boss->x, boss->y, on % 8 < 4);
+            Steer(h, boss->x, boss->y, 0.0, on % 8 < 4);
             if (boss->state == -240) {
                 run.fatalAt = on;
                 Keys(0, 0, 0, 0, false);
@@ -233,8 +186,7 @@ HallRun BaketsuGhostDiveTest::Dive(bool capture) {
         case Phase::Done: break;
         }
     }
-    kit::testing::ReleaseAllKeys();
-    stage_.reset();
+    EndDive();
     return run;
 }
 

@@ -4,8 +4,7 @@
 // a Shark for 900 frames; then the stage jumps to floor 2, where she stands
 // before the witch of the hall. Three frames are compared with golden
 // pictures, and a second dive gives the same per-frame hash.
-#include "dungeon/dive_fixture.h"
-#include "enemies/dive_hash.h"
+#include "enemies/kinds_dive_fixture.h"
 #include "enemies/witch.h"
 #include "enemies/witch_rod.h"
 #include "kit/frame.h"
@@ -13,7 +12,7 @@
 
 #include <cmath>
 
-using namespace testing_dive;
+using namespace testing_enemies;
 
 namespace {
 struct CasterDive {
@@ -23,13 +22,8 @@ struct CasterDive {
     bool witchRose = false, rodOut = false, witchCast = false;
 };
 
-class CasterDiveTest : public DiveTest {
+class CasterDiveTest : public SampleKindsDiveTest {
 protected:
-    void SetUp() override {
-        DiveTest::SetUp();
-        UseSampleData();
-        SetEnemyDbFactory(nullptr);
-    }
     static void Watch(const DungeonSession& s, CasterDive& rec) {
         for (const MgRecord& r : s.mgs) {
             rec.lasers = rec.lasers || r.type == 15080 || r.type == 15081;
@@ -49,38 +43,20 @@ protected:
     }
     CasterDive Dive(bool capture) {
         CasterDive rec;
-        ReleaseAllResources();
-        PlayFrame = 0;
-        DungeonFrameCounter = 0;
-        SetFixedRandomSeed(44);
-        SeedRandomFrom(44);
-        DiveSetup setup;
-        setup.area = 4;
-        setup.depth = 2;
-        setup.name = "Casters";
         // One step of the next floor's build a frame, whatever the clock
         // between frames says: the build draws from the game's random numbers.
         const uint64_t step = DiveStage::buildStepMicros;
         DiveStage::buildStepMicros = 100000;
-        StartStage(setup);
-        kit::testing::ReleaseAllKeys();
-        int onFloor = 0, floor = 0;
-        for (int f = 0; f < 4000; ++f) {
-            if (!Frame()) break;
-            if (!CurrentSession || GameFloor < 1 || DungeonFrameCounter < 1) continue;
-            DungeonSession& s = *CurrentSession;
+        BeginDive(4, 2, "Casters", 44, 4000);
+        while (DungeonSession* live = NextFloorFrame()) {
+            DungeonSession& s = *live;
             Player& h = *s.player;
-            h.hp = std::max(h.hp, 1);
+            const int floor = floor_, onFloor = onFloor_;
+            rec.floors = floors_;
             // Unhurt: her hurt voices pick by the sounds still playing, which
             // the silent mixer ends in real time.
             h.invulnerable = 1000;
-            if (GameFloor != floor) {
-                floor = GameFloor;
-                onFloor = 0;
-                ++rec.floors;
-            }
-            ++onFloor;
-            rec.hashes.push_back(testing_enemies::DiveFrameHash(s));
+            rec.hashes.push_back(DiveFrameHash(s));
             Watch(s, rec);
             if (floor == 2 && onFloor == 5) {
                 // Before the witch of the hall.
@@ -97,7 +73,7 @@ protected:
             if (floor == 1 && onFloor > 900) s.exitRequested = 1;
             if (floor == 2 && onFloor > 700) break;
         }
-        stage_.reset();
+        EndDive();
         DiveStage::buildStepMicros = step;
         return rec;
     }
@@ -114,10 +90,7 @@ TEST_F(CasterDiveTest, DungeonFourIsDivenItsKindsShootAndTheWitchCasts) {
     for (const char* name : {"casters_floor1_300", "casters_floor1_800", "casters_floor2_500"})
         ExpectGoldenFrame(folder_.str() + "/" + name + ".png", std::string("enemies/") + name);
     const CasterDive second = Dive(false);
-    std::vector<uint64_t> a;
-    for (uint64_t h : first.hashes) {
-        if (h) a.push_back(h);
-    }
+    const std::vector<uint64_t> a = WithoutMarks(first.hashes);
     size_t differ = 0;
     while (differ < a.size() && differ < second.hashes.size() && a[differ] == second.hashes[differ]) ++differ;
     EXPECT_EQ(a, second.hashes) << "the same dive frame by frame; first difference at " << differ << " of "

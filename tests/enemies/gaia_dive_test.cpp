@@ -4,13 +4,13 @@
 // the chain rises, follows and sinks, and the heroine walks to a risen body
 // and punches it. Every frame each owner stands on its part or its parking
 // point; a second dive gives the same parts frame by frame.
-#include "dungeon/dive_fixture.h"
 #include "enemies/gaia.h"
+#include "enemies/kinds_dive_fixture.h"
 
 #include <cmath>
 #include <cstdio>
 
-using namespace testing_dive;
+using namespace testing_enemies;
 
 namespace {
 struct ArenaRecord {
@@ -26,55 +26,19 @@ struct ArenaRecord {
     int bodyLoss = 0;
 };
 
-void Mix(uint64_t& h, const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-}
-
-ENK_Gaia* FindGaia(DungeonSession& s) {
-    for (int i = kFirstEnemySlot; i < kSessionCharacterCount; ++i) {
-        if (auto* g = dynamic_cast<ENK_Gaia*>(s.characters[i])) return g;
-    }
-    return nullptr;
-}
-
-class GaiaDiveTest : public DiveTest {
+class GaiaDiveTest : public SampleKindsDiveTest {
 protected:
-    void SetUp() override {
-        DiveTest::SetUp();
-        UseSampleData();
-        SetEnemyDbFactory(nullptr);
-    }
-    void Toward(const Player& h, double x, double y) {
-        const double dx = x - h.x, dy = y - h.y;
-        const bool close = std::hypot(dx, dy) < 0.9;
-        kit::testing::SetKey(KEY_LEFT, !close && dx < -0.3 && std::fabs(dx) >= std::fabs(dy));
-        kit::testing::SetKey(KEY_RIGHT, !close && dx > 0.3 && std::fabs(dx) >= std::fabs(dy));
-        kit::testing::SetKey(KEY_UP, !close && dy < -0.3 && std::fabs(dy) > std::fabs(dx));
-        kit::testing::SetKey(KEY_DOWN, !close && dy > 0.3 && std::fabs(dy) > std::fabs(dx));
-        kit::testing::SetKey(KEY_X, std::hypot(dx, dy) < 1.5 && PlayFrame % 8 < 4);
-    }
     ArenaRecord Dive() {
         ArenaRecord rec;
-        ReleaseAllResources();
-        PlayFrame = 0;
-        DungeonFrameCounter = 0;
-        SetFixedRandomSeed(61);
-        SeedRandomFrom(61);
-        DiveSetup setup;
-        setup.area = 6;
-        setup.depth = 1;
-        setup.name = "Arena";
-        StartStage(setup);
+        BeginDive(6, 1, "Arena", 61, 3000);
         int onFloor = 0;
         bool wasBelow[kGaiaPartCount] = {};
-        for (int f = 0; f < 3000 && onFloor < 900; ++f) {
-            if (!Frame()) break;
-            if (!CurrentSession || GameFloor < 1 || DungeonFrameCounter < 1) continue;
-            DungeonSession& s = *CurrentSession;
+        while (onFloor < 900) {
+            DungeonSession* live = NextFloorFrame();
+            if (!live) break;
+            DungeonSession& s = *live;
             Player& h = *s.player;
-            h.hp = std::max(h.hp, 1);
-            ENK_Gaia* g = FindGaia(s);
+            ENK_Gaia* g = FindKind<ENK_Gaia>(s);
             if (!g) continue;
             ++onFloor;
             if (onFloor == 1) {
@@ -114,7 +78,7 @@ protected:
                     ++rec.misplaced;
                 if (owner.x < -19.0 || owner.x > 218.0 || owner.y < -19.0 || owner.y > 218.0) ++rec.outside;
                 const double v[3] = {p->posX, p->posY, p->posZ};
-                Mix(hash, v, sizeof v);
+                MixBytes(hash, v, sizeof v);
                 if (k > 0) {
                     const auto* body = static_cast<const ENK_GaiaBody*>(p);
                     bodyLoss += body->maxHp - std::max(body->hp, 0);
@@ -126,11 +90,11 @@ protected:
             for (const MgRecord& r : s.mgs) rec.ringBullets += r.type == 22001 ? 1 : 0;
             rec.gaiaLoss = g->maxHp - g->hp;
             rec.bodyLoss = bodyLoss;
-            if (aim && onFloor > 150 && onFloor < 650) Toward(h, aim->x, aim->y);
+            if (aim && onFloor > 150 && onFloor < 650)
+                Steer(h, aim->x, aim->y, 0.9, std::hypot(aim->x - h.x, aim->y - h.y) < 1.5 && PlayFrame % 8 < 4);
             else kit::testing::ReleaseAllKeys();
         }
-        kit::testing::ReleaseAllKeys();
-        stage_.reset();
+        EndDive();
         return rec;
     }
 };

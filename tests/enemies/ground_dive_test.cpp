@@ -4,17 +4,15 @@
 // floors 2 and 3 are reached by the exit. Three frames are compared with
 // golden pictures, and a second dive gives the same per-frame hash of the
 // characters and objects.
-#include "dungeon/dive_fixture.h"
-#include "enemies/dive_hash.h"
 #include "enemies/block.h"
+#include "enemies/kinds_dive_fixture.h"
 #include "enemies/nezume.h"
 #include "kit/frame.h"
 #include "support/golden_frame.h"
 
 #include <cmath>
-#include <cstring>
 
-using namespace testing_dive;
+using namespace testing_enemies;
 
 namespace {
 struct DiveRecord {
@@ -25,49 +23,17 @@ struct DiveRecord {
     bool blockSeen = false;
 };
 
-class GroundDiveTest : public DiveTest {
+class GroundDiveTest : public SampleKindsDiveTest {
 protected:
-    void SetUp() override {
-        DiveTest::SetUp();
-        UseSampleData();
-        SetEnemyDbFactory(nullptr);
-    }
-    // Presses the arrow toward (x, y), and Z when close.
-    void Toward(const Player& h, double x, double y) {
-        const double dx = x - h.x, dy = y - h.y;
-        kit::testing::SetKey(KEY_LEFT, dx < -0.3 && std::fabs(dx) >= std::fabs(dy));
-        kit::testing::SetKey(KEY_RIGHT, dx > 0.3 && std::fabs(dx) >= std::fabs(dy));
-        kit::testing::SetKey(KEY_UP, dy < -0.3 && std::fabs(dy) > std::fabs(dx));
-        kit::testing::SetKey(KEY_DOWN, dy > 0.3 && std::fabs(dy) > std::fabs(dx));
-        // One tap of X every 40 frames: her punch strength comes back between.
-        kit::testing::SetKey(KEY_X, std::hypot(dx, dy) < 1.0 && PlayFrame % 40 < 2);
-    }
     DiveRecord Dive(bool capture) {
         DiveRecord rec;
-        ReleaseAllResources();  // each dive loads its pictures anew
-        PlayFrame = 0;
-        DungeonFrameCounter = 0;
-        SetFixedRandomSeed(33);
-        SeedRandomFrom(33);
-        DiveSetup setup;
-        setup.area = 3;
-        setup.depth = 3;
-        setup.name = "Ground";
-        StartStage(setup);
-        int onFloor = 0, floor = 0;
-        for (int f = 0; f < 5000; ++f) {
-            if (!Frame()) break;
-            if (!CurrentSession || GameFloor < 1 || DungeonFrameCounter < 1) continue;
-            DungeonSession& s = *CurrentSession;
+        BeginDive(3, 3, "Ground", 33, 5000);
+        while (DungeonSession* live = NextFloorFrame()) {
+            DungeonSession& s = *live;
             Player& h = *s.player;
-            h.hp = std::max(h.hp, 1);
-            if (GameFloor != floor) {
-                floor = GameFloor;
-                onFloor = 0;
-                ++rec.floors;
-            }
-            ++onFloor;
-            rec.hashes.push_back(testing_enemies::DiveFrameHash(s));
+            const int floor = floor_, onFloor = onFloor_;
+            rec.floors = floors_;
+            rec.hashes.push_back(DiveFrameHash(s));
             const Enemy* near = nullptr;
             double best = 1e9;
             for (int i = 10; i < kSessionCharacterCount; ++i) {
@@ -84,7 +50,8 @@ protected:
                     near = e;
                 }
             }
-            if (floor == 1 && near) Toward(h, near->x, near->y);
+            // One tap of X every 40 frames: her punch strength comes back between.
+            if (floor == 1 && near) Steer(h, near->x, near->y, 0.0, best < 1.0 && PlayFrame % 40 < 2);
             else kit::testing::ReleaseAllKeys();
             if (capture && (onFloor == 200) && floor >= 1 && floor <= 3) {
                 const std::string file = folder_.str() + "/ground_floor" + std::to_string(floor) + ".png";
@@ -97,8 +64,7 @@ protected:
                 else break;
             }
         }
-        kit::testing::ReleaseAllKeys();
-        stage_.reset();
+        EndDive();
         return rec;
     }
 };
@@ -113,10 +79,6 @@ TEST_F(GroundDiveTest, DungeonThreeIsDivenTheKindsEngageAndTheDiveRepeats) {
         ExpectGoldenFrame(folder_.str() + "/ground_floor" + std::to_string(floor) + ".png",
                           "enemies/ground_floor" + std::to_string(floor));
     const DiveRecord second = Dive(false);
-    std::vector<uint64_t> a;
-    for (uint64_t h : first.hashes) {
-        if (h) a.push_back(h);
-    }
-    EXPECT_EQ(a, second.hashes) << "the same dive frame by frame";
+    EXPECT_EQ(WithoutMarks(first.hashes), second.hashes) << "the same dive frame by frame";
 }
 }  // namespace
