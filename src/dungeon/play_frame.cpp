@@ -76,8 +76,10 @@ void StepFocusedObject(DungeonSession& s) {
     UpdateMapEffects(&s);
     if (s.focusedMg > 0 && s.focusedMg < kMgCount) {
         play_update::Report(PlayStep::MagicObjects);
-        UpdateMgs(&s, s.focusedMg);
-        if (s.mgs[s.focusedMg].type == 0) s.focusedMg = -1;
+        const int focused = s.focusedMg;
+        UpdateMgs(&s, focused);
+        // The object may have ended the focus itself in its step.
+        if (s.focusedMg == focused && s.mgs[focused].type == 0) s.focusedMg = -1;
     } else {
         s.focusedMg = -1;  // not an object's index
     }

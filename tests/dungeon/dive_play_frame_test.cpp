@@ -114,6 +114,24 @@ TEST_F(DivePlayFrameTest, AFocusedObjectAloneStepsUntilItsRecordIsFree) {
     EXPECT_EQ(Steps().size(), 13u);
 }
 
+TEST_F(DivePlayFrameTest, AFocusedObjectThatEndsItsOwnFocusHandsThePlayBack) {
+    MgRecord& r = S().mgs[5];
+    r = MgRecord{};
+    r.type = 23999;  // the boss's last look: focuses itself, lets go a frame before its end
+    r.ownerCode = 0;
+    S().focusedMg = 5;
+    int frames = 0;
+    while (S().focusedMg == 5 && frames < 100) {
+        ASSERT_TRUE(Frame());
+        ++frames;
+    }
+    EXPECT_EQ(S().focusedMg, -1);
+    EXPECT_EQ(frames, 65);
+    g_reports.clear();
+    Frames(1);
+    EXPECT_EQ(Steps().size(), 13u) << "the whole play frame again";
+}
+
 TEST_F(DivePlayFrameTest, AFreshEscOpensTheSystemMenuInsteadOfAPlayFrame) {
     kit::testing::SetKey(KEY_ESCAPE, true);
     ASSERT_TRUE(Frame());

@@ -1,6 +1,7 @@
 // The Alra's roots: orders become work, the travel, stabs on their rings,
 // the seizing pair, holds far from and near the Alra, and a root alone.
 #include "characters/mg_table.h"
+#include "characters/player.h"
 #include "enemies/alra_kai_fixture.h"
 
 #include <gtest/gtest.h>
@@ -202,5 +203,25 @@ TEST_F(RootTest, ARootWithoutAParentDiesOnItsFirstStep) {
     for (int f = 0; f < 200 && S().characters[slot]; ++f) Step();
     EXPECT_EQ(S().characters[slot], nullptr);
 }
+TEST_F(RootTest, TheSeizingSpearHitsHerAndTheNextStepHoldsHer) {
+    Heroine().y = 26.5;
+    Heroine().z = kPlayerStandingZ;
+    Heroine().invulnerable = 0;
+    ENK_AlraRoot* a = Ordered(0, 2001, 28.0, 25.0);
+    ENK_AlraRoot* b = Ordered(1, 2011, 33.0, 25.5);
+    for (int t = 0; t <= 40 + 37; ++t) {
+        Tick(*a);
+        Tick(*b);
+    }
+    ASSERT_EQ(Spears(a->id), 1);
+    const int hp = Heroine().hp;
+    UpdateMgs(&S(), -1);  // the spear strikes in the frame it is thrust
+    EXPECT_LT(Heroine().hp, hp);
+    EXPECT_EQ(a->lastVictim, &Heroine());
+    Tick(*a);
+    Tick(*b);
+    EXPECT_EQ(Heroine().state, -1000 - a->id);
+}
+
 }  // namespace
 }  // namespace testing_enemies

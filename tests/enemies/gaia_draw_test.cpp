@@ -155,5 +155,64 @@ TEST_F(GaiaDrawTest, ABlockLooksTheSameAQuarterTurnOnAndItsMarkGoesWhenBlinded) 
     EXPECT_EQ(Count("quad"), 3) << "the cube's three faces, no mark";
 }
 
+TEST_F(GaiaDrawTest, TheLeapsPoseTiltsTheSidewaysHeadOverSeventyFrames) {
+    ENK_Gaia* g = SpawnGaia(7000, 30, 30);
+    ASSERT_NE(g, nullptr);
+    g->x = g->y = 30.5;
+    g->z = 2.0;
+    const struct {
+        double facing;
+        int frame;
+        double turns;
+    } cases[] = {
+        {0.0, 0, -0.14}, {0.0, 35, std::sin(3.14159265358979323846 / 4.0) * 0.26 - 0.14}, {0.0, 70, 0.12},
+        {0.0, 100, 0.12}, {0.45, 0, 0.14}, {0.45, 70, -0.12}, {0.3, 70, 0.0}, {-0.2, 70, 0.0},
+    };
+    for (const auto& c : cases) {
+        g->angle = 0.0;
+        g->facing = c.facing;
+        g->actionCode = 0x6000 + c.frame;
+        kit::testing::StartDrawLog();
+        g->Draw(&S(), 0);
+        const auto& log = kit::testing::DrawLog();
+        ASSERT_EQ(log.size(), 1u);
+        ASSERT_EQ(log[0].kind, "rotated");
+        EXPECT_NEAR(log[0].reals[3], c.turns * 2.0 * 3.14159265358979323846, 1e-3) << c.facing << " " << c.frame;
+    }
+}
+
+TEST_F(GaiaDrawTest, AtRestTheFirstWingPairsTipsLieBackAlongTheLocalXAxis) {
+    ENK_Gaia* g = SpawnGaia(7000, 30, 30);
+    ASSERT_NE(g, nullptr);
+    ENK_GaiaBody* chest = Body(*g, 1);
+    const double px = 30.5, py = 30.5, pz = 2.0;
+    g->wingLift1 = g->wingLift2 = g->wingSweep1 = g->wingSweep2 = 0.0;
+    g->facing = 0.0;
+    g->posX = px;
+    g->posY = py + 1.0;
+    g->posZ = pz;
+    kit::testing::StartDrawLog();
+    chest->DrawBody(0, px, py, pz, *g);
+    chest->DrawBody(1, px, py, pz, *g);
+    const auto log = kit::testing::DrawLog();
+    ASSERT_EQ(log.size(), 32u);
+    // The tip (-4.3, -0.9 s) on each edge, lifted by the chest's tilt 0.68 pi
+    // (the head level with the chest).
+    const double phi = 0.68 * 3.14159265358979323846;
+    for (int side = 0; side < 2; ++side) {
+        const double s = 2.0 * side - 1.0;
+        const auto& lastStrip = log[16 * side + 7];
+        for (int edge = 0; edge < 2; ++edge) {
+            const double ez = edge == 0 ? -1.7 : 1.7;
+            const double tx = -4.3, ty = -0.9 * s;
+            const double h = std::hypot(tx, ty);
+            const double k = std::cos(phi) - ez * std::sin(phi) / h;
+            const KindView want = ProjectKindPoint(px + tx * k, py + ty * k, pz + ez * std::cos(phi) + h * std::sin(phi));
+            EXPECT_NEAR(lastStrip.ints[2 + 2 * edge], want.x, 1.0) << side << " " << edge;
+            EXPECT_NEAR(lastStrip.ints[3 + 2 * edge], want.y, 1.0) << side << " " << edge;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace testing_enemies

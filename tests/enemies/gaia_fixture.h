@@ -4,6 +4,8 @@
 #pragma once
 
 #include "enemies/gaia.h"
+#include "characters/mg_table.h"
+#include "dungeon/field_view.h"
 #include "enemies/kind_fixture.h"
 
 #include <cstdio>
@@ -45,5 +47,38 @@ protected:
             if (!S().characters[s]) Add(s, 50.5, 50.5);
         }
     }
+};
+
+// A Gaia at cell (30, 30) stepped alone, frame by frame, with the heroine
+// ten cells east as its target and the camera on the hall's middle.
+class GaiaStateTest : public GaiaTest {
+protected:
+    void SetUp() override {
+        GaiaTest::SetUp();
+        g_ = SpawnGaia(7000, 30, 30);
+        ASSERT_NE(g_, nullptr);
+        Heroine().x = 40.5;
+        Heroine().y = 30.5;
+        g_->target = S().player;
+        FieldCamera.centreX = 30.5;
+        FieldCamera.centreY = 30.5;
+    }
+    // One frame of the Gaia as the framework runs it: its step, then the counter.
+    bool Tick() {
+        const bool r = g_->Behave(&S());
+        ++g_->actionTimer;
+        ++PlayFrame;
+        return r;
+    }
+    void Enter(int state, int counter = 0) {
+        g_->state = state;
+        g_->actionTimer = counter;
+    }
+    MgRecord* FindMg(int type) {
+        for (MgRecord& m : S().mgs)
+            if (m.type == type) return &m;
+        return nullptr;
+    }
+    ENK_Gaia* g_ = nullptr;
 };
 }  // namespace testing_enemies

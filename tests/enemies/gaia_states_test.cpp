@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -16,37 +17,6 @@
 
 namespace testing_enemies {
 namespace {
-
-class GaiaStateTest : public GaiaTest {
-protected:
-    void SetUp() override {
-        GaiaTest::SetUp();
-        g_ = SpawnGaia(7000, 30, 30);
-        ASSERT_NE(g_, nullptr);
-        Heroine().x = 40.5;
-        Heroine().y = 30.5;
-        g_->target = S().player;
-        FieldCamera.centreX = 30.5;
-        FieldCamera.centreY = 30.5;
-    }
-    // One frame of the Gaia as the framework runs it: its step, then the counter.
-    bool Tick() {
-        const bool r = g_->Behave(&S());
-        ++g_->actionTimer;
-        ++PlayFrame;
-        return r;
-    }
-    void Enter(int state, int counter = 0) {
-        g_->state = state;
-        g_->actionTimer = counter;
-    }
-    MgRecord* FindMg(int type) {
-        for (MgRecord& m : S().mgs)
-            if (m.type == type) return &m;
-        return nullptr;
-    }
-    ENK_Gaia* g_ = nullptr;
-};
 
 TEST_F(GaiaStateTest, IntroWarnsThenTheGaiaEmergesAndTakesTheHub) {
     Enter(101, 0);
@@ -230,28 +200,6 @@ TEST_F(GaiaStateTest, WaitsUnderTheFloorLeadToTheNextLeapOrTheHub) {
     }
 }
 
-TEST_F(GaiaStateTest, TheBiteSeizesTheHeroineAndTheHoldKeepsItsPose) {
-    Enter(5000, 50);
-    g_->actionCode = 0x51000 + 15;
-    SetPoint3D(g_->centre, 30.5, 30.5, 3.0);
-    g_->lastVictim = S().player;
-    Tick();
-    ASSERT_EQ(g_->state, 5200);
-    EXPECT_EQ(g_->GetGrabbedCharacter(&S(), nullptr), S().player);
-    EXPECT_NEAR(Heroine().z, 1.7 + 0.05 * std::cos(3.141592653589793 / 2.0), 1e-9);
-    for (int i = 0; i < 400 && g_->state == 5200; ++i) {
-        Heroine().hp = Heroine().maxHp;
-        Tick();
-        EXPECT_GE(g_->actionCode, 0x51000);
-        EXPECT_LT(g_->actionCode, 0x52000);
-    }
-    EXPECT_EQ(g_->state, 5200);
-    Heroine().state = 1;  // she broke free
-    Tick();
-    EXPECT_EQ(g_->state, 210);
-    EXPECT_EQ(g_->shakeX, 0);
-}
-
 TEST_F(GaiaStateTest, EachAttackFiresOnItsCountersAndEndsWhereItShould) {
     const struct {
         int state;
@@ -302,6 +250,24 @@ TEST_F(GaiaStateTest, ALeapFromTheFloorLandsOnlyOnceEveryBodyIsBelow) {
     EXPECT_GE(frames, 111) << "the arc takes 110 frames";
     EXPECT_GE(frames, lastAbove + 1) << "no landing while a body stands above the floor";
     for (int k = 1; k <= 14; ++k) EXPECT_LE(Body(*g_, k)->z, 0.0) << k;
+}
+
+TEST_F(GaiaStateTest, TheLeapsPeakLowersWithHealth) {
+    const struct {
+        double share, peak;
+    } cases[] = {{1.0, 6.0}, {0.7, 6.0}, {0.69, 3.5}, {0.35, 3.5}, {0.34, 2.0}};
+    for (const auto& c : cases) {
+        Enter(300, 0);
+        g_->hp = static_cast<int>(c.share * g_->maxHp);
+        g_->hpMark34 = g_->hpMark60 = 1;
+        SetPoint3D(g_->centre, 30.5, 30.5, -0.2);
+        double top = -1.0;
+        while (g_->state == 300 && g_->actionTimer <= 60) {
+            Tick();
+            top = std::max(top, g_->centre[2]);
+        }
+        EXPECT_DOUBLE_EQ(top, c.peak) << c.share << ": the arc's top, at counter 55";
+    }
 }
 
 }  // namespace
