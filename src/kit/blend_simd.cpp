@@ -1,5 +1,6 @@
 #include "kit/blend_simd.h"
 
+#include "kit/blend_avx512.h"
 #include "kit/blend_formula.h"
 #include "kit/blend_stack.h"
 #include "kit/cpu_features.h"
@@ -146,6 +147,11 @@ void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int n, const BlendParams&
 }
 
 RowBlendFn PickSimdRow(int mode, bool texelAlpha, bool tint) {
+    if (RowBlendFn wide = PickAvx512Row(mode, texelAlpha, tint)) return wide;
+    return PickSimdRowUpToAvx2(mode, texelAlpha, tint);
+}
+
+RowBlendFn PickSimdRowUpToAvx2(int mode, bool texelAlpha, bool tint) {
 #if defined(__SSE2__)
     switch (mode) {
         case kBlendNone:

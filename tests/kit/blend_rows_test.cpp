@@ -1,5 +1,6 @@
 // The row blenders' vector paths give the pixels of the per-channel formula.
 #include "kit/blend.h"
+#include "kit/blend_avx512.h"
 #include "kit/blend_formula.h"
 #include "kit/blend_simd.h"
 #include "kit/blend_stack.h"
@@ -172,6 +173,54 @@ TEST(BlendRows, EveryModeMatchesTheFormulaAtEveryLength) {
                     blender.Run(dst.data(), src.data(), n);
                     EXPECT_TRUE(dst == expected) << "mode " << mode << ", flags " << flags << ", strength " << strength
                                                  << ", " << n << " pixels";
+                }
+            }
+        }
+    }
+}
+
+// The sixteen-pixel blenders against the eight- and four-pixel ones, alpha
+// bytes of the target included: every mode, texel alpha and tint, lengths
+// that end anywhere in a vector, rows starting off a vector's alignment,
+// transparent runs over whole groups of four and parts of them, black runs,
+// and targets whose alpha bytes are not 255.
+TEST(BlendRows, SixteenPixelVectorsGiveTheNarrowerBlendersPixels) {
+    if (!kit::PickAvx512Row(kit::kBlendAlpha, false, false)) GTEST_SKIP() << "no AVX-512 on this machine";
+    std::mt19937 random(37);
+    for (int mode : {kit::kBlendNone, kit::kBlendAlpha, kit::kBlendAdd, kit::kBlendSubtract, kit::kBlendInvert,
+                     kit::kBlendMultiply}) {
+        for (int flags = 0; flags < 4; ++flags) {
+            const bool texelAlpha = (flags & 1) != 0, tint = (flags & 2) != 0;
+            const kit::RowBlendFn wide = kit::PickAvx512Row(mode, texelAlpha, tint);
+            const kit::RowBlendFn narrow = kit::PickSimdRowUpToAvx2(mode, texelAlpha, tint);
+            ASSERT_NE(wide, nullptr);
+            ASSERT_NE(narrow, nullptr);
+            EXPECT_EQ(kit::PickSimdRow(mode, texelAlpha, tint), wide);
+            for (int strength : {256, 181, 7}) {
+                kit::BlendParams params;
+                params.strength256 = strength;
+                if (tint) params.tint256[0] = 201, params.tint256[1] = 31, params.tint256[2] = 255;
+                for (int n = 0; n <= 70; ++n) {
+                    const int offset = static_cast<int>(random() % 5);
+                    std::vector<uint32_t> src(static_cast<size_t>(n + offset)), dst(src.size() + 16);
+                    const int gap = static_cast<int>(random() % 24), gapLength = static_cast<int>(random() % 12);
+                    const int dark = static_cast<int>(random() % 30);
+                    for (size_t i = 0; i < src.size(); ++i) {
+                        const int at = static_cast<int>(i) - offset;
+                        const bool hole = at >= gap && at < gap + gapLength;
+                        const uint32_t alpha = hole ? 0 : at % 5 == 0 ? 255 : random() & 0xFF;
+                        const uint32_t colour = at >= dark && at < dark + 9 ? 0 : static_cast<uint32_t>(random()) & 0xFFFFFFu;
+                        src[i] = alpha << 24 | colour;
+                    }
+                    for (auto& d : dst) {
+                        const uint32_t alpha = random() % 3 == 0 ? static_cast<uint32_t>(random()) & 0xFF000000u : 0xFF000000u;
+                        d = alpha | (static_cast<uint32_t>(random()) & 0xFFFFFFu);
+                    }
+                    std::vector<uint32_t> expected = dst;
+                    narrow(expected.data() + offset, src.data() + offset, n, params);
+                    wide(dst.data() + offset, src.data() + offset, n, params);
+                    EXPECT_TRUE(dst == expected) << "mode " << mode << ", flags " << flags << ", strength " << strength
+                                                 << ", " << n << " pixels from " << offset;
                 }
             }
         }
