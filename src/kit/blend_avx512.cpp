@@ -2,6 +2,8 @@
 
 #include "kit/cpu_features.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -61,58 +63,113 @@ inline unsigned WholeGroups(unsigned bits) {
     return whole | whole << 2;
 }
 
-// As the narrower blenders do: a group of four fully transparent texels,
-// counted from the row's start, leaves its pixels alone (alpha bytes
-// included), while the row's last one to three pixels are always blended.
+// What a row's vectors share: the strength, the tint and a few constants.
+struct Setup {
+    V zero = _mm512_setzero_si512();
+    V opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    V rgb = _mm512_set1_epi32(0xFFFFFF);
+    V strength, constA, tint;
+    int strength256;
+    explicit Setup(const BlendParams& p)
+        : strength(_mm512_set1_epi32(p.strength256)), constA(Lanes::Set16(static_cast<short>(p.strength256))),
+          // Per 16-bit lane of one pixel: blue, green, red, alpha multipliers.
+          tint(_mm512_set1_epi64(static_cast<long long>(p.tint256[2]) | static_cast<long long>(p.tint256[1]) << 16 |
+                                 static_cast<long long>(p.tint256[0]) << 32 | 256LL << 48)),
+          strength256(p.strength256) {}
+};
+
+// Texels s onto the `live` lanes of dst. As the narrower blenders do, a
+// group of four fully transparent texels among the row's first `grouped`
+// pixels (counted from this vector) leaves its pixels alone, alpha bytes
+// included, while the row's last one to three pixels are always blended.
+template <int Mode, bool TexelAlpha, bool Tint>
+inline void BlendVector(uint32_t* dst, V s, __mmask16 live, int grouped, const Setup& k) {
+    __mmask16 write = live;
+    V aLo = k.constA, aHi = k.constA;
+    if constexpr (TexelAlpha) {
+        V a = Srl32<24>(s);
+        const unsigned groupLanes = grouped >= 16 ? 0xFFFFu : (1u << grouped) - 1;
+        write = static_cast<__mmask16>(live & ~(WholeGroups(_mm512_cmpeq_epi32_mask(a, k.zero)) & groupLanes));
+        if (write == 0) return;
+        // Opaque texels at full strength cover the target: coverage 256 leaves c.
+        if (!Tint && Mode == kBlendAlpha && k.strength256 == 256 &&
+            (_mm512_cmpeq_epi32_mask(a, _mm512_set1_epi32(255)) & write) == write) {
+            Store(dst, write, _mm512_or_si512(s, k.opaque));
+            return;
+        }
+        a = Srl32<8>(_mm512_mullo_epi16(a, k.strength));   // products fit 16 bits
+        a = _mm512_add_epi32(a, Srl32<7>(a));
+        a = _mm512_or_si512(a, Sll32<16>(a));
+        aLo = Unpack32Lo(a);
+        aHi = Unpack32Hi(a);
+    }
+    const V d = Load(dst, live);
+    if constexpr (Mode == kBlendAdd || Mode == kBlendSubtract) {
+        // Black texels add or take away nothing: opaque pixels under them stay as they are.
+        const V moved = _mm512_or_si512(_mm512_and_si512(s, k.rgb), _mm512_maskz_andnot_epi32(0xFFFF, d, k.opaque));
+        if ((_mm512_test_epi32_mask(moved, moved) & write) == 0) return;
+    }
+    V sLo = _mm512_unpacklo_epi8(s, k.zero), sHi = _mm512_unpackhi_epi8(s, k.zero);
+    if constexpr (Tint) {
+        sLo = Round8(Lanes::Mul16(sLo, k.tint));
+        sHi = Round8(Lanes::Mul16(sHi, k.tint));
+    }
+    const V dLo = _mm512_unpacklo_epi8(d, k.zero), dHi = _mm512_unpackhi_epi8(d, k.zero);
+    const V out = _mm512_packus_epi16(Channels<Mode>(dLo, sLo, aLo), Channels<Mode>(dHi, sHi, aHi));
+    Store(dst, write, _mm512_or_si512(out, k.opaque));
+}
+
+inline __mmask16 LiveLanes(int left) { return static_cast<__mmask16>(left >= 16 ? 0xFFFFu : (1u << left) - 1); }
+
 template <int Mode, bool TexelAlpha, bool Tint>
 void BlendRow(uint32_t* dst, const uint32_t* src, int n, const BlendParams& p) {
-    const V zero = _mm512_setzero_si512();
-    const V opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
-    const V rgb = _mm512_set1_epi32(0xFFFFFF);
-    const V strength = _mm512_set1_epi32(p.strength256);
-    const V constA = Lanes::Set16(static_cast<short>(p.strength256));
-    // Per 16-bit lane of one pixel: blue, green, red, alpha multipliers.
-    const V tint = _mm512_set1_epi64(static_cast<long long>(p.tint256[2]) | static_cast<long long>(p.tint256[1]) << 16 |
-                                     static_cast<long long>(p.tint256[0]) << 32 | 256LL << 48);
+    const Setup k(p);
     const int grouped = n & ~3;
     for (int i = 0; i < n; i += 16) {
-        const int left = n - i;
-        const auto live = static_cast<__mmask16>(left >= 16 ? 0xFFFFu : (1u << left) - 1);
-        const V s = Load(src + i, live);
-        __mmask16 write = live;
-        V aLo = constA, aHi = constA;
-        if constexpr (TexelAlpha) {
-            V a = Srl32<24>(s);
-            const int inGroups = grouped - i;
-            const unsigned groupLanes = inGroups >= 16 ? 0xFFFFu : (1u << inGroups) - 1;
-            write = static_cast<__mmask16>(live & ~(WholeGroups(_mm512_cmpeq_epi32_mask(a, zero)) & groupLanes));
-            if (write == 0) continue;
-            // Opaque texels at full strength cover the target: coverage 256 leaves c.
-            if (!Tint && Mode == kBlendAlpha && p.strength256 == 256 &&
-                (_mm512_cmpeq_epi32_mask(a, _mm512_set1_epi32(255)) & write) == write) {
-                Store(dst + i, write, _mm512_or_si512(s, opaque));
-                continue;
-            }
-            a = Srl32<8>(_mm512_mullo_epi16(a, strength));   // products fit 16 bits
-            a = _mm512_add_epi32(a, Srl32<7>(a));
-            a = _mm512_or_si512(a, Sll32<16>(a));
-            aLo = Unpack32Lo(a);
-            aHi = Unpack32Hi(a);
+        const __mmask16 live = LiveLanes(n - i);
+        BlendVector<Mode, TexelAlpha, Tint>(dst + i, Load(src + i, live), live, grouped - i, k);
+    }
+}
+
+// The same with the texels gathered straight from the picture, sixteen at a
+// time, instead of read from a fetched row: what fetching the row and then
+// blending it gives, without the row.
+template <int Mode, bool TexelAlpha, bool Tint>
+void BlendGatheredRow(uint32_t* dst, const TexelWalk& w, int n, const BlendParams& p) {
+    const Setup k(p);
+    const int grouped = n & ~3;
+    const V lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const V laneU = _mm512_mullo_epi32(lane, _mm512_set1_epi32(w.su));
+    const V laneV = _mm512_mullo_epi32(lane, _mm512_set1_epi32(w.sv));
+    const V pitch = _mm512_set1_epi32(w.pitch);
+    // All values fit 32 bits: lanes step on with wrap-around additions,
+    // which still land on the exact values of the lanes in use.
+    V pu = _mm512_add_epi32(_mm512_set1_epi32(w.u), laneU), pv = _mm512_add_epi32(_mm512_set1_epi32(w.v), laneV);
+    const V stepU = _mm512_set1_epi32(static_cast<int>(static_cast<unsigned>(w.su) << 4));
+    const V stepV = _mm512_set1_epi32(static_cast<int>(static_cast<unsigned>(w.sv) << 4));
+    // Along one picture row with steps of at most a texel, sixteen lanes reach
+    // at most sixteen columns: one load and a permute where they lie a whole
+    // window before the row's end.
+    const bool alongRow = w.sv == 0 && w.su >= -(1 << 16) && w.su <= (1 << 16);
+    const uint32_t* row = w.pixels + static_cast<ptrdiff_t>(w.v >> 16) * w.pitch;
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 live = LiveLanes(n - i);
+        V s;
+        const V column = Srl32<16>(pu);
+        const int lastLane = i + std::min(15, n - 1 - i);
+        const int base = alongRow ? std::min(w.u + w.su * i, w.u + w.su * lastLane) >> 16 : 0;
+        if (alongRow && base <= w.w - 16) {
+            s = _mm512_maskz_permutexvar_epi32(live, _mm512_sub_epi32(column, _mm512_set1_epi32(base)),
+                                               _mm512_loadu_si512(row + base));
+        } else {
+            const V index = _mm512_add_epi32(_mm512_mullo_epi32(Srl32<16>(pv), pitch), column);
+            s = _mm512_mask_i32gather_epi32(k.zero, live, index, w.pixels, 4);
         }
-        const V d = Load(dst + i, live);
-        if constexpr (Mode == kBlendAdd || Mode == kBlendSubtract) {
-            // Black texels add or take away nothing: opaque pixels under them stay as they are.
-            const V moved = _mm512_or_si512(_mm512_and_si512(s, rgb), _mm512_maskz_andnot_epi32(0xFFFF, d, opaque));
-            if ((_mm512_test_epi32_mask(moved, moved) & write) == 0) continue;
-        }
-        V sLo = _mm512_unpacklo_epi8(s, zero), sHi = _mm512_unpackhi_epi8(s, zero);
-        if constexpr (Tint) {
-            sLo = Round8(Lanes::Mul16(sLo, tint));
-            sHi = Round8(Lanes::Mul16(sHi, tint));
-        }
-        const V dLo = _mm512_unpacklo_epi8(d, zero), dHi = _mm512_unpackhi_epi8(d, zero);
-        const V out = _mm512_packus_epi16(Channels<Mode>(dLo, sLo, aLo), Channels<Mode>(dHi, sHi, aHi));
-        Store(dst + i, write, _mm512_or_si512(out, opaque));
+        // Black texels become transparent, all others opaque.
+        if (w.keyBlack) s = _mm512_maskz_or_epi32(_mm512_test_epi32_mask(s, k.rgb), s, k.opaque);
+        BlendVector<Mode, TexelAlpha, Tint>(dst + i, s, live, grouped - i, k);
+        pu = _mm512_add_epi32(pu, stepU);
+        pv = _mm512_add_epi32(pv, stepV);
     }
 }
 }  // namespace avx512
@@ -128,6 +185,13 @@ RowBlendFn Pick(bool texelAlpha, bool tint) {
     if (texelAlpha) return tint ? BlendRow<Mode, true, true> : BlendRow<Mode, true, false>;
     return tint ? BlendRow<Mode, false, true> : BlendRow<Mode, false, false>;
 }
+
+template <int Mode>
+GatherBlendFn PickGather(bool texelAlpha, bool tint) {
+    using namespace avx512;
+    if (texelAlpha) return tint ? BlendGatheredRow<Mode, true, true> : BlendGatheredRow<Mode, true, false>;
+    return tint ? BlendGatheredRow<Mode, false, true> : BlendGatheredRow<Mode, false, false>;
+}
 }  // namespace
 #endif
 
@@ -141,6 +205,24 @@ RowBlendFn PickAvx512Row(int mode, bool texelAlpha, bool tint) {
         case kBlendSubtract: return Pick<kBlendSubtract>(texelAlpha, tint);
         case kBlendInvert: return Pick<kBlendInvert>(texelAlpha, tint);
         case kBlendMultiply: return Pick<kBlendMultiply>(texelAlpha, tint);
+        default: return nullptr;
+    }
+#else
+    (void)mode, (void)texelAlpha, (void)tint;
+    return nullptr;
+#endif
+}
+
+GatherBlendFn PickAvx512GatherRow(int mode, bool texelAlpha, bool tint) {
+#if defined(KIT_BLEND_X86)
+    if (!HasAvx512()) return nullptr;
+    switch (mode) {
+        case kBlendNone:
+        case kBlendAlpha: return PickGather<kBlendAlpha>(texelAlpha, tint);
+        case kBlendAdd: return PickGather<kBlendAdd>(texelAlpha, tint);
+        case kBlendSubtract: return PickGather<kBlendSubtract>(texelAlpha, tint);
+        case kBlendInvert: return PickGather<kBlendInvert>(texelAlpha, tint);
+        case kBlendMultiply: return PickGather<kBlendMultiply>(texelAlpha, tint);
         default: return nullptr;
     }
 #else

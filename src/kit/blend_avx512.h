@@ -8,4 +8,6 @@
 namespace kit {
 // Null where the machine lacks AVX-512 (F, VL, BW) or the build is not for x86.
 RowBlendFn PickAvx512Row(int mode, bool texelAlpha, bool tint);
+// The same blend fed by a walk over a picture (gathered texels).
+GatherBlendFn PickAvx512GatherRow(int mode, bool texelAlpha, bool tint);
 }  // namespace kit
