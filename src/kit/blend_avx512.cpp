@@ -1,5 +1,6 @@
 #include "kit/blend_avx512.h"
 
+#include "kit/blend_formula.h"
 #include "kit/cpu_features.h"
 
 #include <algorithm>
@@ -198,15 +199,7 @@ GatherBlendFn PickGather(bool texelAlpha, bool tint) {
 RowBlendFn PickAvx512Row(int mode, bool texelAlpha, bool tint) {
 #if defined(KIT_BLEND_X86)
     if (!HasAvx512()) return nullptr;
-    switch (mode) {
-        case kBlendNone:
-        case kBlendAlpha: return Pick<kBlendAlpha>(texelAlpha, tint);
-        case kBlendAdd: return Pick<kBlendAdd>(texelAlpha, tint);
-        case kBlendSubtract: return Pick<kBlendSubtract>(texelAlpha, tint);
-        case kBlendInvert: return Pick<kBlendInvert>(texelAlpha, tint);
-        case kBlendMultiply: return Pick<kBlendMultiply>(texelAlpha, tint);
-        default: return nullptr;
-    }
+    return ForBlendMode<RowBlendFn>(mode, [&]<int Mode>() { return Pick<Mode>(texelAlpha, tint); });
 #else
     (void)mode, (void)texelAlpha, (void)tint;
     return nullptr;
@@ -216,15 +209,7 @@ RowBlendFn PickAvx512Row(int mode, bool texelAlpha, bool tint) {
 GatherBlendFn PickAvx512GatherRow(int mode, bool texelAlpha, bool tint) {
 #if defined(KIT_BLEND_X86)
     if (!HasAvx512()) return nullptr;
-    switch (mode) {
-        case kBlendNone:
-        case kBlendAlpha: return PickGather<kBlendAlpha>(texelAlpha, tint);
-        case kBlendAdd: return PickGather<kBlendAdd>(texelAlpha, tint);
-        case kBlendSubtract: return PickGather<kBlendSubtract>(texelAlpha, tint);
-        case kBlendInvert: return PickGather<kBlendInvert>(texelAlpha, tint);
-        case kBlendMultiply: return PickGather<kBlendMultiply>(texelAlpha, tint);
-        default: return nullptr;
-    }
+    return ForBlendMode<GatherBlendFn>(mode, [&]<int Mode>() { return PickGather<Mode>(texelAlpha, tint); });
 #else
     (void)mode, (void)texelAlpha, (void)tint;
     return nullptr;

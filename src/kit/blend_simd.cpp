@@ -153,15 +153,7 @@ RowBlendFn PickSimdRow(int mode, bool texelAlpha, bool tint) {
 
 RowBlendFn PickSimdRowUpToAvx2(int mode, bool texelAlpha, bool tint) {
 #if defined(__SSE2__)
-    switch (mode) {
-        case kBlendNone:
-        case kBlendAlpha: return Pick<kBlendAlpha>(texelAlpha, tint);
-        case kBlendAdd: return Pick<kBlendAdd>(texelAlpha, tint);
-        case kBlendSubtract: return Pick<kBlendSubtract>(texelAlpha, tint);
-        case kBlendInvert: return Pick<kBlendInvert>(texelAlpha, tint);
-        case kBlendMultiply: return Pick<kBlendMultiply>(texelAlpha, tint);
-        default: return nullptr;
-    }
+    return ForBlendMode<RowBlendFn>(mode, [&]<int Mode>() { return Pick<Mode>(texelAlpha, tint); });
 #else
     (void)mode;
     (void)texelAlpha;
