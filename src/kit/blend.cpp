@@ -1,5 +1,6 @@
 #include "kit/blend.h"
 
+#include "kit/blend_avx512.h"
 #include "kit/blend_formula.h"
 #include "kit/blend_simd.h"
 
@@ -98,6 +99,7 @@ RowBlender MakeRowBlender(const BlendSetup& setup) {
     if (RowBlendFn fast = PickFast(mode, setup, out.params.strength256, tint)) {
         out.fn = fast;
         out.plainCopy = fast == CopyRowOpaque;
+        if (!out.plainCopy) out.gather = PickAvx512GatherRow(mode, setup.texelAlpha, tint);
         return out;
     }
     switch (mode) {

@@ -23,6 +23,21 @@ inline int Div255(int x) {
 // x / 256 rounded to nearest (x ≥ 0): repeated weak blends still reach their colour.
 inline int Scale256(int x) { return (x + 128) >> 8; }
 
+// pick.template operator()<Mode>() for a mode number (none is drawn as
+// alpha), or null for numbers without a vector routine.
+template <class Fn, class Pick>
+Fn ForBlendMode(int mode, Pick pick) {
+    switch (mode) {
+        case kBlendNone:
+        case kBlendAlpha: return pick.template operator()<kBlendAlpha>();
+        case kBlendAdd: return pick.template operator()<kBlendAdd>();
+        case kBlendSubtract: return pick.template operator()<kBlendSubtract>();
+        case kBlendInvert: return pick.template operator()<kBlendInvert>();
+        case kBlendMultiply: return pick.template operator()<kBlendMultiply>();
+        default: return nullptr;
+    }
+}
+
 // One colour channel: d destination, c source (tinted), a coverage 0 … 256.
 template <int Mode>
 inline int BlendChannel(int d, int c, int a) {

@@ -1,5 +1,6 @@
 #include "kit/blend_simd.h"
 
+#include "kit/blend_avx512.h"
 #include "kit/blend_formula.h"
 #include "kit/blend_stack.h"
 #include "kit/cpu_features.h"
@@ -146,16 +147,13 @@ void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int n, const BlendParams&
 }
 
 RowBlendFn PickSimdRow(int mode, bool texelAlpha, bool tint) {
+    if (RowBlendFn wide = PickAvx512Row(mode, texelAlpha, tint)) return wide;
+    return PickSimdRowUpToAvx2(mode, texelAlpha, tint);
+}
+
+RowBlendFn PickSimdRowUpToAvx2(int mode, bool texelAlpha, bool tint) {
 #if defined(__SSE2__)
-    switch (mode) {
-        case kBlendNone:
-        case kBlendAlpha: return Pick<kBlendAlpha>(texelAlpha, tint);
-        case kBlendAdd: return Pick<kBlendAdd>(texelAlpha, tint);
-        case kBlendSubtract: return Pick<kBlendSubtract>(texelAlpha, tint);
-        case kBlendInvert: return Pick<kBlendInvert>(texelAlpha, tint);
-        case kBlendMultiply: return Pick<kBlendMultiply>(texelAlpha, tint);
-        default: return nullptr;
-    }
+    return ForBlendMode<RowBlendFn>(mode, [&]<int Mode>() { return Pick<Mode>(texelAlpha, tint); });
 #else
     (void)mode;
     (void)texelAlpha;

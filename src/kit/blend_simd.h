@@ -9,6 +9,9 @@ namespace kit {
 // dst := src with alpha 255: pictures drawn opaque without blending.
 void CopyRowOpaque(uint32_t* dst, const uint32_t* src, int n, const BlendParams& params);
 
-// Null when no vector routine serves the combination (or the machine has no SSE2).
+// Null when no vector routine serves the combination (or the machine has no
+// SSE2). Sixteen pixels to a vector where the machine has AVX-512.
 RowBlendFn PickSimdRow(int mode, bool texelAlpha, bool tint);
+// The same at most eight pixels to a vector (AVX2, else SSE2).
+RowBlendFn PickSimdRowUpToAvx2(int mode, bool texelAlpha, bool tint);
 }  // namespace kit

@@ -39,6 +39,11 @@ int PresentCount();
 // renderer instead), as 0xAARRGGBB words.
 KitSurface ShownFrame();
 
+// Mapped pictures blend texels gathered straight from the picture where the
+// machine can (on by default); off, every row is fetched first and then
+// blended. Both give the same pixels.
+void UseGatheredBlends(bool on);
+
 // The draw-call log: while it runs, every drawing call (pictures, shapes,
 // text) appends what it was asked to draw with the blend mode, strength and
 // tint in force; the drawing still happens. Kinds: "at", "part", "stretched",

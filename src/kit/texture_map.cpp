@@ -2,15 +2,18 @@
 
 #include "kit/texel_fetch.h"
 #include "kit/texel_shares.h"
+#include "kit/testing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace kit {
 namespace {
 constexpr double kFixedOne = 65536.0;
+bool g_gatheredBlends = true;
 
 int64_t ToFixed(double v) { return static_cast<int64_t>(Clamp(v, kTexelLimit) * kFixedOne); }
 
@@ -31,6 +34,23 @@ void NarrowInside(int64_t first, int64_t step, int64_t limit, int n, int& lo, in
     }
     lo = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(from, lo), 0, n));
     hi = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(to, hi), lo, n));
+}
+
+// The walk of n texels from (fu, fv) by (su, sv) when every point lies
+// inside the picture and every offset fits 32 bits; false otherwise.
+bool WalkInside(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int64_t sv, int n, TexelWalk& walk) {
+    constexpr int64_t kTop = std::numeric_limits<int32_t>::max();
+    const int64_t lastU = fu + su * (n - 1), lastV = fv + sv * (n - 1);
+    const int64_t topU = std::max(fu, lastU), topV = std::max(fv, lastV);
+    if (std::min(fu, lastU) < 0 || std::min(fv, lastV) < 0 || (topU >> 16) >= src.w || (topV >> 16) >= src.h ||
+        topU > kTop || topV > kTop || src.pitch < 0 || (topV >> 16) * src.pitch + (topU >> 16) > kTop)
+        return false;
+    // Lane values are worked out modulo 2^32: those of points in use come out exact.
+    walk.u = static_cast<int>(fu);
+    walk.v = static_cast<int>(fv);
+    walk.su = static_cast<int>(static_cast<uint32_t>(su));
+    walk.sv = static_cast<int>(static_cast<uint32_t>(sv));
+    return true;
 }
 
 inline int64_t Hold(int64_t v, int64_t top) { return v < 0 ? 0 : (v > top ? top : v); }
@@ -156,7 +176,16 @@ public:
         : painter_(painter), src_(src), map_(map), row_(ScratchRow(painter.Target().width)),
           stepU_(ToFixed(map.ux)), stepV_(ToFixed(map.vx)), bilinear_(CurrentDrawState().bilinear),
           opaque_(src.kind == SourceKind::Opaque && src.opaqueTexels) {
+        // Mapped pictures blend texels gathered straight from the picture where the machine can.
+        if (g_gatheredBlends && !bilinear_ && !painter.Masked() && painter.Blender().gather) {
+            walk_.pixels = src.pixels;
+            walk_.pitch = src.pitch;
+            walk_.w = src.w;
+            walk_.keyBlack = src.kind == SourceKind::KeyBlack;
+            gather_ = painter.Blender().gather;
+        }
         if (!UsesShares(painter, src, area)) return;
+        gather_ = nullptr;
         static std::vector<uint32_t> shares;   // kept between draws
         MakeTexelShares(src, painter.Blender().params, shares);
         shares_ = SourceView{shares.data(), src.w, src.w, src.h, SourceKind::Opaque, false};
@@ -172,6 +201,13 @@ public:
             FetchNearest(shares_, ToFixed(u), ToFixed(v), stepU_, stepV_, n, row_);
             AddShares(painter_.Target().Row(y) + x0, row_, n, subtract_);
             return;
+        }
+        if (gather_) {
+            TexelWalk walk = walk_;
+            if (WalkInside(src_, ToFixed(u), ToFixed(v), stepU_, stepV_, n, walk)) {
+                gather_(painter_.Target().Row(y) + x0, walk, n, painter_.Blender().params);
+                return;
+            }
         }
         if (bilinear_) {
             FetchBilinear(src_, ToFixed(u), ToFixed(v), stepU_, stepV_, n, row_);
@@ -194,6 +230,8 @@ private:
     int64_t stepU_, stepV_;   // texel steps per pixel along a row, 16.16
     bool bilinear_, opaque_;
     SourceView shares_;       // the texels' shares, when the draw goes through them
+    GatherBlendFn gather_ = nullptr;   // blending straight from the picture, when the draw can
+    TexelWalk walk_;
     bool subtract_ = false;
 };
 
@@ -217,4 +255,6 @@ void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 
     const double area = TriangleArea(corners[0], corners[1], corners[2]) + TriangleArea(corners[0], corners[2], corners[3]);
     ScanConvexQuad(corners, target.width, target.height, MappedSpans(painter, src, map, area));
 }
+
+void testing::UseGatheredBlends(bool on) { g_gatheredBlends = on; }
 }  // namespace kit

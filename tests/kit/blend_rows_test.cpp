@@ -1,11 +1,14 @@
 // The row blenders' vector paths give the pixels of the per-channel formula.
 #include "kit/blend.h"
+#include "kit/blend_avx512.h"
 #include "kit/blend_formula.h"
 #include "kit/blend_simd.h"
 #include "kit/blend_stack.h"
+#include "kit/source_view.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -172,6 +175,123 @@ TEST(BlendRows, EveryModeMatchesTheFormulaAtEveryLength) {
                     blender.Run(dst.data(), src.data(), n);
                     EXPECT_TRUE(dst == expected) << "mode " << mode << ", flags " << flags << ", strength " << strength
                                                  << ", " << n << " pixels";
+                }
+            }
+        }
+    }
+}
+
+// The sixteen-pixel blenders against the eight- and four-pixel ones, alpha
+// bytes of the target included: every mode, texel alpha and tint, lengths
+// that end anywhere in a vector, rows starting off a vector's alignment,
+// transparent runs over whole groups of four and parts of them, black runs,
+// and targets whose alpha bytes are not 255.
+TEST(BlendRows, SixteenPixelVectorsGiveTheNarrowerBlendersPixels) {
+    if (!kit::PickAvx512Row(kit::kBlendAlpha, false, false)) GTEST_SKIP() << "no AVX-512 on this machine";
+    std::mt19937 random(37);
+    for (int mode : {kit::kBlendNone, kit::kBlendAlpha, kit::kBlendAdd, kit::kBlendSubtract, kit::kBlendInvert,
+                     kit::kBlendMultiply}) {
+        for (int flags = 0; flags < 4; ++flags) {
+            const bool texelAlpha = (flags & 1) != 0, tint = (flags & 2) != 0;
+            const kit::RowBlendFn wide = kit::PickAvx512Row(mode, texelAlpha, tint);
+            const kit::RowBlendFn narrow = kit::PickSimdRowUpToAvx2(mode, texelAlpha, tint);
+            ASSERT_NE(wide, nullptr);
+            ASSERT_NE(narrow, nullptr);
+            EXPECT_EQ(kit::PickSimdRow(mode, texelAlpha, tint), wide);
+            for (int strength : {256, 181, 7}) {
+                kit::BlendParams params;
+                params.strength256 = strength;
+                if (tint) params.tint256[0] = 201, params.tint256[1] = 31, params.tint256[2] = 255;
+                for (int n = 0; n <= 70; ++n) {
+                    const int offset = static_cast<int>(random() % 5);
+                    std::vector<uint32_t> src(static_cast<size_t>(n + offset)), dst(src.size() + 16);
+                    const int gap = static_cast<int>(random() % 24), gapLength = static_cast<int>(random() % 12);
+                    const int dark = static_cast<int>(random() % 30);
+                    for (size_t i = 0; i < src.size(); ++i) {
+                        const int at = static_cast<int>(i) - offset;
+                        const bool hole = at >= gap && at < gap + gapLength;
+                        const uint32_t alpha = hole ? 0 : at % 5 == 0 ? 255 : random() & 0xFF;
+                        const uint32_t colour = at >= dark && at < dark + 9 ? 0 : static_cast<uint32_t>(random()) & 0xFFFFFFu;
+                        src[i] = alpha << 24 | colour;
+                    }
+                    for (auto& d : dst) {
+                        const uint32_t alpha = random() % 3 == 0 ? static_cast<uint32_t>(random()) & 0xFF000000u : 0xFF000000u;
+                        d = alpha | (static_cast<uint32_t>(random()) & 0xFFFFFFu);
+                    }
+                    std::vector<uint32_t> expected = dst;
+                    narrow(expected.data() + offset, src.data() + offset, n, params);
+                    wide(dst.data() + offset, src.data() + offset, n, params);
+                    EXPECT_TRUE(dst == expected) << "mode " << mode << ", flags " << flags << ", strength " << strength
+                                                 << ", " << n << " pixels from " << offset;
+                }
+            }
+        }
+    }
+}
+
+// Blending texels gathered along a walk over a picture against fetching them
+// into a row and blending that: every mode, texel alpha, tint and keying,
+// every length up to 70, walks along one texel row (magnified, at size,
+// backwards, ending at the row's last texel) and across rows.
+TEST(BlendRows, GatheredWalksGiveTheFetchedRowsPixels) {
+    if (!kit::PickAvx512GatherRow(kit::kBlendAlpha, false, false)) GTEST_SKIP() << "no AVX-512 on this machine";
+    std::mt19937 random(43);
+    constexpr int kW = 80, kH = 60, kPitch = 83;
+    std::vector<uint32_t> picture(static_cast<size_t>(kPitch) * kH);
+    for (size_t i = 0; i < picture.size(); ++i) {
+        const uint32_t alpha = i % 7 < 3 ? 0 : i % 5 == 0 ? 255 : random() & 0xFF;
+        picture[i] = alpha << 24 | (i % 13 < 4 ? 0u : static_cast<uint32_t>(random()) & 0xFFFFFFu);
+    }
+    struct Walk {
+        int u, v, su, sv;   // 16.16; su, sv per pixel
+    };
+    const auto fix = [](double t) { return static_cast<int>(t * 65536); };
+    for (int mode : {kit::kBlendAlpha, kit::kBlendAdd, kit::kBlendSubtract, kit::kBlendInvert, kit::kBlendMultiply}) {
+        for (int flags = 0; flags < 8; ++flags) {
+            const bool texelAlpha = (flags & 1) != 0, tint = (flags & 2) != 0, keyBlack = (flags & 4) != 0;
+            const kit::GatherBlendFn gathered = kit::PickAvx512GatherRow(mode, texelAlpha, tint);
+            const kit::RowBlendFn rows = kit::PickSimdRowUpToAvx2(mode, texelAlpha, tint);
+            ASSERT_NE(gathered, nullptr);
+            kit::BlendParams params;
+            params.strength256 = flags & 1 ? 256 : 133;
+            if (tint) params.tint256[0] = 201, params.tint256[1] = 31, params.tint256[2] = 256;
+            for (int n = 1; n <= 70; ++n) {
+                // Each walk stays inside the picture for n steps.
+                const double span = n - 1;
+                const Walk walks[] = {
+                    {fix(0.3), fix(7.5), fix(0.37), 0},                                       // magnified along a row
+                    {fix(kW - 0.01), fix(3.2), -fix((kW - 0.02) / std::max(1.0, span)), 0},  // backwards to column 0
+                    {fix(kW - 1 - std::min(span, kW - 1.0) * 0.99) , fix(59.9), fix(0.99), 0},  // ends at the last texel
+                    {0, fix(20.0), fix(1.0), 0},                                             // at size
+                    {fix(1.5), fix(0.5), fix(std::min(1.07, 78.0 / std::max(1.0, span))), 0},  // shrunk a little
+                    {fix(2.2), fix(55.7), fix(0.8 * 70 / 71), -fix(0.7 * 50 / 71)},          // turned
+                    {fix(79.5), fix(1.0), -fix(1.1), fix(0.8)},                              // turned the other way
+                };
+                for (const Walk& w : walks) {
+                    const auto at = [&](int i) {
+                        const int64_t u = w.u + int64_t{w.su} * i, v = w.v + int64_t{w.sv} * i;
+                        return u >= 0 && v >= 0 && (u >> 16) < kW && (v >> 16) < kH;
+                    };
+                    if (!at(0) || !at(n - 1)) continue;
+                    std::vector<uint32_t> texels;
+                    for (int i = 0; i < n; ++i) {
+                        const int64_t u = w.u + int64_t{w.su} * i, v = w.v + int64_t{w.sv} * i;
+                        const uint32_t t = picture[static_cast<size_t>((v >> 16) * kPitch + (u >> 16))];
+                        texels.push_back(keyBlack ? kit::KeyTexel(t) : t);
+                    }
+                    std::vector<uint32_t> dst(static_cast<size_t>(n) + 16);
+                    for (auto& d : dst) d = static_cast<uint32_t>(random()) | (random() % 3 ? 0xFF000000u : 0u);
+                    std::vector<uint32_t> expected = dst;
+                    rows(expected.data(), texels.data(), n, params);
+                    kit::TexelWalk walk;
+                    walk.pixels = picture.data();
+                    walk.pitch = kPitch;
+                    walk.w = kW;
+                    walk.u = w.u, walk.v = w.v, walk.su = w.su, walk.sv = w.sv;
+                    walk.keyBlack = keyBlack;
+                    gathered(dst.data(), walk, n, params);
+                    EXPECT_TRUE(dst == expected) << "mode " << mode << ", flags " << flags << ", " << n << " pixels, walk from "
+                                                 << w.u << ", " << w.v << " by " << w.su << ", " << w.sv;
                 }
             }
         }

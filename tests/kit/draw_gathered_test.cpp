@@ -1,0 +1,90 @@
+// Mapped pictures blended straight from their texels give the very frames of
+// fetching each row first and blending it: every blend mode, tint, strength,
+// angle, scale, sub-pixel place, mirror and clipping edge.
+#include "draw_test_util.h"
+
+#include "kit/draw_graph.h"
+#include "kit/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+class GatheredDrawTest : public drawtest::DrawTest {
+protected:
+    void TearDown() override {
+        kit::testing::UseGatheredBlends(true);
+        drawtest::DrawTest::TearDown();
+    }
+};
+
+// A picture with alpha (runs of transparent texels, odd size) and one
+// without (black runs, keyed out when drawn transparent).
+std::vector<uint32_t> Texels(int w, int h, bool alpha, std::mt19937& random) {
+    std::vector<uint32_t> p(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool hole = (x + 2 * y) % 11 < 4;
+            uint32_t v = static_cast<uint32_t>(random()) & 0xFFFFFFu;
+            if (alpha) v |= (hole ? 0u : x % 3 == 0 ? 255u : static_cast<uint32_t>(random()) & 0xFFu) << 24;
+            else v = hole ? 0xFF000000u : v | 0xFF000000u;
+            p[static_cast<size_t>(y) * w + x] = v;
+        }
+    return p;
+}
+
+struct Place {
+    double x, y, scale, angle;
+    int mirror;
+};
+
+std::vector<uint32_t> DrawAll(bool gathered, const std::vector<int>& graphs, const std::vector<Place>& places) {
+    kit::testing::UseGatheredBlends(gathered);
+    drawtest::ResetDrawing();
+    // A background whose alpha bytes are not all 255 (drawables without alpha may hold such).
+    std::mt19937 random(5);
+    for (uint32_t& p : kit::BackBuffer().pixels) p = static_cast<uint32_t>(random()) | (random() % 4 ? 0xFF000000u : 0u);
+    const int modes[][2] = {{0, 255}, {1, 128}, {1, 255}, {2, 200}, {3, 90}, {9, 255}, {11, 140}};
+    const int tints[][3] = {{255, 255, 255}, {130, 0, 5}, {40, 255, 200}};
+    int k = 0;
+    for (const auto& mode : modes) {
+        for (const auto& tint : tints) {
+            SetBlendMode(mode[0], mode[1]);
+            SetDrawTint(tint[0], tint[1], tint[2]);
+            for (const int graph : graphs) {
+                for (int transparent : {1, 0}) {
+                    const Place& p = places[static_cast<size_t>(k++) % places.size()];
+                    DrawGraphRotated(p.x, p.y, p.scale, p.angle, graph, transparent, p.mirror);
+                    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+                    DrawGraphQuad(x - 31, y - 7, x + 40, y - 19, x + 29, y + 35, x - 25, y + 22, graph, transparent);
+                }
+            }
+        }
+    }
+    return kit::BackBuffer().pixels;
+}
+
+TEST_F(GatheredDrawTest, GatheredBlendsGiveTheFetchedRowsFrames) {
+    std::mt19937 random(41);
+    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, Texels(37, 23, true, random), true),
+                                     drawtest::MakeGraph(19, 40, Texels(19, 40, false, random), false),
+                                     drawtest::MakeGraph(70, 9, Texels(70, 9, true, random), true)};
+    constexpr double kPi = std::numbers::pi;
+    // Turned, upright (rows along one texel row: magnified, at size and
+    // shrunk), mirrored, at sub-pixel places and over every edge.
+    const std::vector<Place> places = {
+        {320.25, 240.5, 1.0, 0.3, 0},  {100.7, 80.1, 2.6, 0.0, 0},   {5.5, 200.0, 3.3, 0.0, 1},
+        {634.9, 30.3, 1.7, -1.1, 0},   {300.0, 2.0, 0.37, 0.0, 0},   {200.2, 477.8, 1.3, kPi / 2, 1},
+        {-10.0, -6.0, 4.0, 0.0, 0},    {645.0, 470.0, 2.2, kPi, 0},  {420.5, 300.5, 0.8, 2.0, 1},
+        {90.0, 400.0, 1.0, 0.0, 0},    {510.3, 150.6, 1.9, -0.02, 0}};
+    const std::vector<uint32_t> fetched = DrawAll(false, graphs, places);
+    const std::vector<uint32_t> gathered = DrawAll(true, graphs, places);
+    size_t differing = 0;
+    for (size_t i = 0; i < fetched.size(); ++i) differing += fetched[i] != gathered[i];
+    EXPECT_EQ(differing, 0u);
+}
+}  // namespace
