@@ -70,5 +70,8 @@ struct PlaySceneHooks {
     // other: toDive true after the map went, false after the dive went (its
     // result then in GameFloor for the map's first update).
     void (*swapWatcher)(bool toDive) = nullptr;
+    // Dives alone: with GameArea -10 or below no map is built and the update
+    // runs only the event frame (a watcher may set the next dive up).
+    bool diveOnly = false;
 };
 extern PlaySceneHooks PlayHooks;

@@ -22,7 +22,9 @@ DungeonSession* MakeSession() {
 }
 
 Pass UpdateOnce() {
-    if (GameArea <= -10) {
+    if (GameArea <= -10 && PlayHooks.diveOnly) {
+        // no map: only the event frame runs until a new dive is set up
+    } else if (GameArea <= -10) {
         if (CurrentWMap == nullptr) {
             std::srand(0);
             SeedRandom();

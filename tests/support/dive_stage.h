@@ -1,10 +1,10 @@
 // The dive half of the play scene, as a scene for tests: Start makes the
 // event system and the floor loading view and fills CurrentDungeon for the
-// dive; Step builds the session when none exists, runs PlayUpdate, deletes
-// the session when the dive ends (GameArea -10 or below), runs the event
-// frame and, on drawn frames, draws the play frame in the play scene's
-// order (field, event overlay, HUD and camp menu, event layer, background
-// build, the floor view). Run it with RunScene under the virtual clock and
+// dive; each Step is the play scene's own frame (UpdatePlay, then DrawPlay)
+// with the world map left out: the update builds the session when none
+// exists, runs the dive and the event frame and deletes the session when
+// the dive ends (GameArea -10 or below); no map follows, only the event
+// frame runs until a new dive is set up. Run it with RunScene under the virtual clock and
 // scripted input; every BuildFloor step and every Step of the floor view
 // costs a fixed time on that clock, so a dive replays identically.
 #pragma once
@@ -37,12 +37,13 @@ public:
     ~DiveStage() override;
 
     // Makes the event system (InitEventSystem) and FloorLoadingView (counter
-    // -41, 460, 330), then StartDive(setup).
+    // -41, 460, 330), puts the play scene's hooks for a dive alone in place,
+    // then StartDive(setup).
     bool Start() override;
-    // One frame as described above; afterUpdate runs after PlayUpdate and the
-    // event frame, afterFrame at the end. Ends the scene (SceneSelect
-    // kDiveStageEnded) when PlayUpdate or the event frame returns false or
-    // after maxFrames.
+    // One frame as described above; afterUpdate runs after the update (the
+    // dive and the event frame), afterFrame at the end. Ends the scene
+    // (SceneSelect kDiveStageEnded) when the update returns false or after
+    // maxFrames.
     void Step() override;
 
     // Fills CurrentDungeon and sets GameArea, GameFloor 0 and preField: the
@@ -58,8 +59,9 @@ public:
     static inline uint64_t buildStepMicros = 250;
     static inline uint64_t viewStepMicros = 100;
     int maxFrames = 0;  // 0: no limit
-    // Called when a dive has ended and its session is deleted; the stage then
-    // starts a new dive with `setup` when `diveAgain` is set.
+    // Called inside the update when a dive has ended and its session is
+    // deleted; the stage then starts a new dive with `setup` when `diveAgain`
+    // is set (built and updated in the same frame).
     std::function<void(DiveStage&)> onDiveEnd;
     bool diveAgain = false;
     std::function<void(int frame)> afterUpdate;
@@ -78,3 +80,6 @@ private:
 // The build step cost hook on its own (for tests that call PlayUpdate
 // without the stage): charges `micros` per BuildFloor step; 0 removes it.
 void ChargeBuildSteps(uint64_t micros);
+// Puts a LOADVIEW2 into FloorLoadingView (counter -41 at 460, 330) whose
+// every Step costs DiveStage::viewStepMicros on the virtual clock.
+void PutTimedFloorView();

@@ -15,15 +15,6 @@
 namespace {
 TownStage* g_stage = nullptr;
 
-// The floor view, each of its frames charged on the virtual clock.
-class TimedFloorView final : public LOADVIEW2 {
-public:
-    bool Step() override {
-        if (DiveStage::viewStepMicros) kit::testing::AdvanceClock(DiveStage::viewStepMicros);
-        return LOADVIEW2::Step();
-    }
-};
-
 void CountSwap(bool toDive) {
     if (g_stage == nullptr) return;
     if (toDive) {
@@ -54,12 +45,7 @@ EventSystem* TownStage::events() const { return CurrentEventSystem; }
 bool TownStage::Start() {
     CurrentEventSystem = new EventSystem();
     InitEventSystem();
-    delete FloorLoadingView;
-    auto* view = new TimedFloorView();
-    view->counter = LOADDRAWER::kLoadViewIdle;
-    view->irisX = 460;
-    view->irisY = 330;
-    FloorLoadingView = view;
+    PutTimedFloorView();
     WMapReloadRequest = WMapBackgroundLoaded = WMapPointsLoaded = WMapMoveToDungeon = 0;
     WMapMoveToPoint = -1;
     EventsSuspended = 0;

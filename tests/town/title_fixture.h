@@ -1,7 +1,8 @@
 // The title through the real scene loop over the generated sample data, a
-// fresh writable folder, the virtual clock and scripted keys. Scene 1 is a
-// recording stand-in that notes what play would start with and ends the
-// program; scene 0 is the real title, kept reachable for the checks.
+// fresh writable folder, the virtual clock and scripted keys. Scene 1 is the
+// real play scene, watched: what it starts with is noted, and after its
+// first frame the program ends; scene 0 is the real title, kept reachable
+// for the checks.
 #pragma once
 
 #include "core/angle.h"
@@ -27,6 +28,7 @@
 #include "support/temp_game_folder.h"
 #include "town/options.h"
 #include "town/play_records.h"
+#include "town/play_scene.h"
 #include "town/recipes.h"
 #include "town/title_scene.h"
 
@@ -43,10 +45,11 @@
 
 namespace title_test {
 
-// What the recording play scene saw.
+// What the play scene started with.
 struct PlayStart {
     bool started = false;
     int heroine = -1, slot = -1, money = -1, rank = -1;
+    bool ran = false;  // its Start succeeded and its first frame ran
 };
 inline PlayStart g_play;
 inline scTitle* g_title = nullptr;
@@ -55,10 +58,17 @@ class RecordingPlay final : public Scene {
 public:
     bool Start() override {
         g_play = {true, NOWCHARACTER, CurrentSaveSlot, HomeMoney, GameRank};
-        SceneSelect = static_cast<int8_t>(255);
+        PlayHooks.beforeStartViewStep = [] { kit::testing::AdvanceClock(4000); };
+        if (!play.Start()) return false;
         return true;
     }
-    void Step() override {}
+    void Step() override {
+        play.Step();
+        g_play.ran = true;
+        SceneSelect = static_cast<int8_t>(255);
+    }
+    ~RecordingPlay() override { PlayHooks = PlaySceneHooks{}; }
+    scPlay play;
 };
 
 class WatchedTitle final : public Scene {
@@ -153,7 +163,10 @@ protected:
                 if (call > 3000) kit::testing::RequestClose();
                 return;
             }
-            if (call == closeAt) kit::testing::RequestClose();
+            if (call == closeAt) {
+                if (g_play.started && !g_play.ran) ++closeAt;  // the play scene's Start is still loading
+                else kit::testing::RequestClose();
+            }
             if (index < presses.size() && call == next) {
                 kit::testing::SetKey(presses[index].key, true);
                 releaseAt = call + presses[index].hold;

@@ -45,6 +45,7 @@ TEST_F(TitleSceneTest, ANewGameEndToEnd) {
     EXPECT_EQ(g_play.slot, 0);
     EXPECT_EQ(g_play.money, 100);
     EXPECT_EQ(g_play.rank, 2);
+    EXPECT_TRUE(g_play.ran);  // the real play scene started and ran its first frame
 }
 
 TEST_F(TitleSceneTest, ContinueAfterARestart) {
@@ -74,6 +75,7 @@ TEST_F(TitleSceneTest, ContinueAfterARestart) {
     ASSERT_TRUE(g_play.started);
     EXPECT_EQ(g_play.slot, 0);
     EXPECT_EQ(g_play.heroine, 0);
+    EXPECT_TRUE(g_play.ran);
 }
 
 TEST_F(TitleSceneTest, RenameKeepsThePlayTimeAndLeavesNoTemporaryFile) {

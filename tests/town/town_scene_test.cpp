@@ -5,6 +5,7 @@
 #include "core/graphic_tables.h"
 #include "core/menu_cursor.h"
 #include "core/menu_lists.h"
+#include "core/startup_data.h"
 #include "dungeon/dive_fixture.h"
 #include "event/global_variables.h"
 #include "kit/frame.h"
@@ -47,6 +48,8 @@ protected:
         DiveTest::SetUp();
         UseSampleData();
         ASSERT_TRUE(LoadUiGraphics(nullptr));
+        // Loaded once at the game's start: the map marks the next dungeon by it.
+        LoadNextDungeonTables();
         // The golden frames animate by these: the same start in any order of tests.
         SceneFrameCount = 0;
         PlayFrame = 0;
@@ -68,12 +71,13 @@ protected:
         };
         town_->afterFrame = [this](int) { TakeShots(); };
     }
-    // The frames kept for the golden pictures: the diary open with its
-    // choice, the second result screen at its last count.
+    // The frames kept for the golden pictures: the panel slid in, the diary
+    // open with its choice, the second result screen at its last count.
     void TakeShots() {
         const WMap* map = town_->map();
         if (map == nullptr) return;
         const char* name = nullptr;
+        if (GameFloor >= kPanelCode && GameFloor < kEntryCode && PlayFrame == 20) name = "play_panel";
         if (GameFloor == kResultReturned - 1 && PlayFrame >= 298) name = "play_result";
         const auto* diary = dynamic_cast<const HomeDiary*>(map->openMenu.get());
         if (GameFloor == kDiaryCode && diary && diary->menuFrame == 62) name = "play_diary";
@@ -159,6 +163,7 @@ TEST_F(TownSceneTest, ANewGameDivesIntoDungeonTwoAndComesBack) {
     TownPress(KEY_Z);
     ASSERT_EQ(GameFloor, kPanelCode + index);
     for (int i = 0; i < 25; ++i) TownFrame();  // the panel slides in
+    ExpectShot("play_panel");
     TownPress(KEY_Z);
     ASSERT_EQ(GameFloor, kEntryCode + index);
     ASSERT_STREQ(EventFileName, "002102");
