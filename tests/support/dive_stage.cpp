@@ -44,6 +44,8 @@ void CopyText(char* out, size_t size, const std::string& text) {
 }
 }  // namespace
 
+LOADDRAWER* NewTimedFloorView() { return new StageFloorView(); }
+
 void ChargeBuildSteps(uint64_t micros) {
     g_buildStepMicros = micros;
     SetBuildStepHook(micros ? &ChargeOneStep : nullptr);
