@@ -48,6 +48,8 @@ void DiveSwapped(bool toDive) {
 }
 }  // namespace
 
+LOADDRAWER* NewTimedFloorView() { return new StageFloorView(); }
+
 void ChargeBuildSteps(uint64_t micros) {
     g_buildStepMicros = micros;
     SetBuildStepHook(micros ? &ChargeOneStep : nullptr);

@@ -77,6 +77,11 @@ private:
     std::unique_ptr<EventSystem> events_;
 };
 
+// A floor loading view whose every Step costs DiveStage::viewStepMicros on
+// the virtual clock (for PlayHooks.makeFloorView).
+class LOADDRAWER;
+LOADDRAWER* NewTimedFloorView();
+
 // The build step cost hook on its own (for tests that call PlayUpdate
 // without the stage): charges `micros` per BuildFloor step; 0 removes it.
 void ChargeBuildSteps(uint64_t micros);

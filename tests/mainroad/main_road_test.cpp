@@ -1,0 +1,163 @@
+// The main road through the real scene loop: route A from a fresh
+// installation to the save and quit, the restart as a fresh process that
+// continues the slot, and route A twice with the same files and frames.
+#include "mainroad/route.h"
+
+#include "core/game_state.h"
+#include "core/loading_view.h"
+#include "dungeon/loading_views.h"
+#include "kit/input.h"
+#include "kit/testing.h"
+#include "support/autopilot.h"
+#include "support/temp_folder.h"
+#include "town/play_records.h"
+#include "town/play_scene.h"
+#include "town/title_scene.h"
+#include "town/wmap_requests.h"
+#include "town/world_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace mainroad;
+
+namespace {
+bool SampleDataReady() { return std::filesystem::exists(std::string(GAMEDATA_DIR) + "/graphic/.placeholders"); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the restart saw.
+struct Continued {
+    int listSlot = -1;
+    bool nameSeen = false;
+    bool startView = false;
+    bool onDungeonTwo = false;
+    std::string home;
+};
+
+// The restart: Z on the title opens the list on slot 0, Z and Z continue it;
+// the town comes up under LOADVIEW1.
+Continued ContinueSlotZero(const std::string& writable) {
+    Continued seen;
+    Autopilot pilot;
+    int taps = 0;
+    bool done = false;
+    Watch.onStart = [&](int scene) {
+        if (scene == 1) seen.startView = dynamic_cast<LOADVIEW1*>(PlayStartView) != nullptr;
+    };
+    RunGame(writable, 4821, [&](int call) {
+        pilot.Pump(call);
+        if (call > 8000 || done) {
+            kit::testing::RequestClose();
+            return;
+        }
+        if (Watch.scene == 0 && Watch.title) {
+            scTitle& t = *Watch.title;
+            if (taps == 0 && !(t.state == kTitleMenu && t.stateTimer >= 60)) return;
+            if (t.state == kTitleSlotList && seen.listSlot < 0) {
+                seen.listSlot = t.slot;
+                seen.nameSeen = std::memcmp(t.slotNames[0], "\0\0\0\0", 4) == 0;
+            }
+            if (taps < 3 && pilot.Tap(KEY_Z, 10)) ++taps;
+            return;
+        }
+        const WMap* map = CurrentWMap;
+        if (Watch.scene == 1 && map && WMapPointsLoaded && GameFloor == 0 && Autopilot::MapStill(*map)) {
+            const WMapPoint& p = map->points[map->currentPoint];
+            seen.onDungeonTwo = p.isDungeon && p.id == 2;
+            seen.home = HomeState();
+            done = true;
+        } else if (EventRunning()) {
+            pilot.Tap(KEY_Z, 8);
+        }
+    });
+    Watch.onStart = nullptr;
+    return seen;
+}
+
+class MainRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!SampleDataReady()) GTEST_SKIP() << "placeholders not generated";
+    }
+};
+
+TEST_F(MainRoadTest, RouteAToFloorTwo) {
+    TempFolder writable;
+    const RouteRecord route = RunRouteA(writable.str(), false, true);
+    ASSERT_TRUE(route.finished);
+    EXPECT_EQ(route.checkpoints, (std::vector<std::string>{"new game", "start of play", "dive", "floor 1",
+                                                           "enemy defeated", "item taken", "floor 2"}));
+}
+
+// Floor 2's exit lies behind the boss's lock, which the autopilot does not
+// open yet: the whole road waits for it.
+TEST_F(MainRoadTest, DISABLED_RouteAFromANewGameToTheRestart) {
+    TempFolder writable;
+    const RouteRecord route = RunRouteA(writable.str(), true);
+    ASSERT_TRUE(route.finished);
+    EXPECT_EQ(route.checkpoints.front(), "new game");
+    EXPECT_EQ(route.checkpoints.back(), "title again");
+    EXPECT_FALSE(HasTemporaryFile(writable.str() + "/savedata"));
+    // The restart: a fresh process that knows nothing but the files.
+    std::ofstream(writable.str() + "/expected_home.txt") << route.homeBeforeQuit;
+    EXPECT_EQ(RunFreshProcess("MainRoadRestart.ContinuesSlotZero", "POMURA_MAINROAD_RESTART", writable.str()), 0);
+}
+
+// Run only as the fresh process of the test above.
+TEST(MainRoadRestart, ContinuesSlotZero) {
+    const char* folder = std::getenv("POMURA_MAINROAD_RESTART");
+    if (!folder) GTEST_SKIP() << "the restart half of the main road";
+    const std::string writable = folder;
+    const std::string slotBefore = ReadSaved(writable, "00.sdd");
+    const Continued seen = ContinueSlotZero(writable);
+    EXPECT_EQ(seen.listSlot, 0);
+    EXPECT_TRUE(seen.nameSeen) << "the slot's name";
+    EXPECT_TRUE(seen.startView) << "LOADVIEW1";
+    EXPECT_TRUE(seen.onDungeonTwo) << "the town on dungeon 2's point";
+    EXPECT_EQ(seen.home, ReadFile(writable + "/expected_home.txt"));
+    const std::string slotAfter = ReadSaved(writable, "00.sdd");
+    ASSERT_GE(slotAfter.size(), 8u);
+    // The play time (bytes 4-7, little-endian frames) does not fall.
+    uint32_t before = 0, after = 0;
+    std::memcpy(&before, slotBefore.data() + 4, 4);
+    std::memcpy(&after, slotAfter.data() + 4, 4);
+    EXPECT_GE(after, before);
+}
+
+TEST_F(MainRoadTest, RouteATwiceGivesTheSameFilesAndFrames) {
+    TempFolder a, b;
+    RouteRecord runs[2];
+    int index = 0;
+    for (TempFolder* folder : {&a, &b}) {
+        EXPECT_EQ(RunFreshProcess("MainRoadRun.RouteA", "POMURA_MAINROAD_RUN", folder->str()), 0);
+        runs[index++] = LoadRecord(folder->str() + "/route.txt");
+    }
+    ASSERT_TRUE(runs[0].finished && runs[1].finished);
+    EXPECT_EQ(runs[0].checkpoints, runs[1].checkpoints);
+    ASSERT_EQ(runs[0].slots.size(), runs[1].slots.size());
+    for (size_t i = 0; i < runs[0].slots.size(); ++i)
+        EXPECT_TRUE(runs[0].slots[i] == runs[1].slots[i]) << "00.sdd at " << runs[0].checkpoints[i];
+    EXPECT_EQ(runs[0].hashes.size(), runs[1].hashes.size());
+    EXPECT_TRUE(runs[0].hashes == runs[1].hashes) << "the per-frame hash";
+}
+
+// Run only as a fresh process of the test above.
+TEST(MainRoadRun, RouteA) {
+    const char* folder = std::getenv("POMURA_MAINROAD_RUN");
+    if (!folder) GTEST_SKIP() << "one run of route A in a fresh process";
+    const RouteRecord route = RunRouteA(folder, false, true);
+    SaveRecord(route, std::string(folder) + "/route.txt");
+    EXPECT_TRUE(route.finished);
+}
+
+}  // namespace
