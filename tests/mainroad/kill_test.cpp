@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,11 +54,15 @@ const char* const kFiles[] = {"savedata/00.sdd", "savedata/general.sdd", "saveda
 using Snapshot = std::map<std::string, std::string>;  // file → bytes ("" when missing)
 
 // The road's writers in order; each sets the state it saves whole, so that
-// a step run again writes the same bytes.
+// a step run alone over the files the steps before it left writes the same
+// bytes.
 struct Road {
+    Road() { InitOptionsMenu(options, true); }
     OptionsMenu options;
     std::unique_ptr<LibraryCatalogue> books = std::make_unique<LibraryCatalogue>();
     void Progress(int money, int time, int dives) {
+        ResetGameProgress();
+        SceneSelect = 1;
         CurrentSaveSlot = 0;
         const uint8_t name[4] = {0, 0, 0, 0};
         std::memcpy(SaveName, name, 4);
@@ -70,17 +75,14 @@ struct Road {
     void Step(int step) {
         switch (step) {
         case 0:  // the new game: slot, general file, options and their copy, "default.dat"
-            ResetGameProgress();
-            SceneSelect = 0;
             Progress(100, 0, 0);
+            SceneSelect = 0;
             WriteSaveSlot();
-            InitOptionsMenu(options, true);
             WriteConfigFile(options);
             CopyConfigToSlot();
             WriteLaunchSettings("S", std::array<unsigned char, 1>{0}.data());
             break;
         case 1:  // the auto-save after the results
-            SceneSelect = 1;
             Progress(150, 3600, 1);
             WriteSaveSlot();
             break;
@@ -89,6 +91,8 @@ struct Road {
             WriteSaveSlot();
             break;
         case 3:  // the options changed in play (copied to the slot, "default.dat")
+            SceneSelect = 1;
+            CurrentSaveSlot = 0;
             options.option[kOptBgm] = 3;
             WriteConfigFile(options);
             break;
@@ -98,6 +102,7 @@ struct Road {
             break;
         }
         case 5:  // a book read in the library
+            Progress(150, 4000, 1);  // the shelf follows the story flags
             ReadLibraryCatalogue(*books);
             if (books->bookCount > 0) books->books[0].read = 1;
             WriteReadBooksFile(*books);
@@ -150,11 +155,25 @@ protected:
         fs::remove(game_->Root() + "/default.dat", ec);
         fs::create_directories(game_->Root() + "/savedata");
     }
+    // Puts the files of a snapshot back ("" removes one).
+    void Restore(const Snapshot& s) {
+        Clear();
+        for (const auto& [f, bytes] : s) {
+            if (bytes.empty()) continue;
+            std::FILE* out = std::fopen((game_->Root() + "/" + f).c_str(), "wb");
+            ASSERT_NE(out, nullptr) << f;
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
+    }
     // Runs `body` in a child; its exit status (-1 when it did not exit).
     static int InChild(const std::function<int()>& body) {
         const pid_t child = fork();
         if (child < 0) return -2;
-        if (child == 0) _exit(body());
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            _exit(body());
+        }
         int status = 0;
         waitpid(child, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -278,10 +297,9 @@ TEST_F(KillTest, EveryInjectedEndOfAWriteLeavesOldOrNewFiles) {
     std::set<std::string> covered;
     for (int run = 0; run < runs; ++run) {
         const KillPoint& p = points_[run % points_.size()];
-        Clear();
+        Restore(steps_[p.step].front());
         const int ended = InChild([&] {
             Road road;
-            for (int s = 0; s < p.step; ++s) road.Step(s);
             SetAtomicWriteFaultPlan(p.plan);
             road.Step(p.step);
             return 3;  // the plan did not end it
@@ -301,21 +319,21 @@ TEST_F(KillTest, EveryInjectedEndOfAWriteLeavesOldOrNewFiles) {
 
 TEST_F(KillTest, RandomSigkillsOfASavingChildLeaveOldOrNewFiles) {
     const int runs = Setting("POMURA_KILL_SIGNALS", 100);
-    Clear();
     std::vector<const Snapshot*> every;
     for (int step = 0; step < kRoadSteps; ++step)
         for (const Snapshot* s : Allowed(step)) every.push_back(s);
     std::mt19937 random(48);
     int lost = 0;
     for (int run = 0; run < runs; ++run) {
+        Restore(steps_.back().back());  // the files the whole road left
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             close(ready[0]);
-            Road road;
-            for (int s = 0; s < kRoadSteps; ++s) road.Step(s);  // the whole road, then its saves again and again
+            Road road;  // the road's saves again and again
             const char go = 1;
             if (write(ready[1], &go, 1) != 1) _exit(4);
             for (int s = 1;; s = s % (kRoadSteps - 1) + 1) road.Step(s);

@@ -22,7 +22,9 @@
 #include "town/world_map.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdio>
@@ -69,6 +71,7 @@ Seen Look() {
 
 // The child: one game process playing its part of the script.
 [[noreturn]] void PlayInChild(const GameCopy& game, const std::vector<TimedKey>& keys, const std::string& out) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     kit::SetGameFolder(game.Root());
