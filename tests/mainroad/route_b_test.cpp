@@ -160,7 +160,7 @@ std::pair<int, int> DivesAndClears(const std::string& slot) {
 bool SingleColour(const std::string& png) { return ReadBytes(png).size() < 2000; }
 
 TEST(RouteBTest, TheKeyScriptPlaysTheWholeRoadHeadless) {
-    if (!GameCopy::AssetsPresent()) GTEST_SKIP() << "placeholders not generated";
+    if (!GameCopy::AssetsPresent()) GTEST_SKIP() << "placeholders not geneblocked";
     std::vector<KeyLine> lines;
     std::string error;
     ASSERT_TRUE(ReadKeyScript(std::string(FIXTURE_DIR) + "/mainroad/route_b.keys", lines, error)) << error;
@@ -193,7 +193,7 @@ TEST(RouteBTest, TheKeyScriptPlaysTheWholeRoadHeadless) {
     EXPECT_EQ(at("floor1").enemies, 1);
     EXPECT_EQ(at("floor1").breads, 0);
     EXPECT_EQ(at("item").breads, 1) << "the bread taken";
-    EXPECT_EQ(at("enemy").enemies, 0) << "the rat defeated";
+    EXPECT_EQ(at("enemy").enemies, 0) << "the block defeated";
     EXPECT_EQ(at("floor2").floor, 2);
     EXPECT_TRUE(at("save_results").map);
     EXPECT_EQ(at("diary").floor, 26000);
