@@ -124,7 +124,7 @@ capture() {  # a capture of the window; one colour only fails
 
 check_save() {  # the slot reads with 0; dives and clears as expected
   local name="$1" dump dives clears want
-  dump="$("$save_tool" dump "$game/savedata/00.sdd" 2>&1)" || fail "save-tool dump at $name"
+  dump="$(POMURA_DATA_DIR="$game" "$save_tool" dump "$game/savedata/00.sdd" 2>&1)" || fail "save-tool dump at $name"
   echo "$dump" >"$out/$name.dump"
   grep -q '^result 0$' <<<"$dump" || fail "slot at $name does not read with 0"
   read -r dives clears < <(awk '$1 == "stats" {print $4, $5}' <<<"$dump")

@@ -136,9 +136,10 @@ std::map<std::string, Seen> ReadMilestones(const std::string& path) {
     return seen;
 }
 
-// The "stats" line of save-tool's dump of a copied slot: dives, clears.
-std::pair<int, int> DivesAndClears(const std::string& slot) {
-    const std::string command = std::string(SAVE_TOOL) + " dump " + slot;
+// The "stats" line of save-tool's dump of a copied slot (the items read
+// through the game copy's item table): dives, clears.
+std::pair<int, int> DivesAndClears(const std::string& game, const std::string& slot) {
+    const std::string command = "POMURA_DATA_DIR='" + game + "' " + SAVE_TOOL + " dump '" + slot + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, -1};
     std::string text;
@@ -209,9 +210,9 @@ TEST(RouteBTest, DISABLED_TheKeyScriptPlaysTheWholeRoadHeadless) {
     // The slot after each save, through save-tool: it reads with 0; the dive
     // is counted from the results on.
     const std::pair<int, int> none{0, 0}, dived{1, 1};
-    EXPECT_EQ(DivesAndClears(out + "/save_new.sdd"), none);
+    EXPECT_EQ(DivesAndClears(game.Root(), out + "/save_new.sdd"), none);
     for (const char* name : {"save_results", "save_diary", "save_quit", "save_end"})
-        EXPECT_EQ(DivesAndClears(out + "/" + name + ".sdd"), dived) << name;
+        EXPECT_EQ(DivesAndClears(game.Root(), out + "/" + name + ".sdd"), dived) << name;
     EXPECT_NE(ReadBytes(out + "/save_results.sdd"), ReadBytes(out + "/save_diary.sdd")) << "the diary saved";
     EXPECT_NE(ReadBytes(out + "/save_diary.sdd"), ReadBytes(out + "/save_quit.sdd")) << "the quit saved";
 }
