@@ -14,7 +14,9 @@
 #   mainroad-x: FAIL <reason>
 # and the exit code 0 or 1.
 #   tools/mainroad-x.sh [--no-build]
-# Captures and logs stay in build/mainroad-x/run/.
+# Captures and logs stay in build/mainroad-x/run/. On a loaded machine the
+# game runs below 60 frames a second; MAINROAD_X_PACE (default 1) stretches
+# every wait and hold of the script by that factor.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$root/build/mainroad-x"
@@ -133,7 +135,8 @@ check_save() {  # the slot reads with 0; dives and clears as expected
   [ "$dives $clears" = "$want" ] || fail "slot at $name: dives $dives clears $clears (want $want)"
 }
 
-sleep_ms() { sleep "$(awk -v m="$1" 'BEGIN { printf "%.3f", m / 1000 }')"; }
+pace="${MAINROAD_X_PACE:-1}"
+sleep_ms() { sleep "$(awk -v m="$1" -v p="$pace" 'BEGIN { printf "%.3f", m * p / 1000 }')"; }
 
 xkey() {
   case "$1" in
