@@ -20,8 +20,13 @@ AtomicWriteFaultPlan& Plan() {
     return plan;
 }
 
+// The plan for the write that starts now (none while writes are skipped).
 AtomicWriteFaultPlan CurrentPlan() {
     std::lock_guard<std::mutex> lock(HookLock);
+    if (Plan().skipWrites > 0) {
+        --Plan().skipWrites;
+        return {};
+    }
     return Plan();
 }
 
@@ -85,6 +90,7 @@ bool WriteHostFileAtomically(const std::string& hostPath, const void* data, size
         step = AtomicWriteStep::kSync;
         ExitBefore(plan, AtomicWriteStep::kSync);
         ok = plan.fail != AtomicWriteStep::kSync && ::fsync(fd) == 0;
+        if (ok && plan.exitAfterSync) ::_exit(0);
     }
     ok = ::close(fd) == 0 && ok;
     if (ok) {

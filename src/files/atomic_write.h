@@ -32,14 +32,18 @@ void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook);
 // makes that step fail as the system would (the creation of the temporary,
 // a write, the sync or the rename); `exitBefore` ends the process (_exit(0))
 // just before that step, and kNone with `exitAfterRename` just after the
-// rename; `exitAfterBlocks` > 0 ends it once that many blocks of
-// kAtomicWriteBlock bytes are written (the data is written block by block).
+// rename, `exitAfterSync` just after the temporary is synced; `exitAfterBlocks`
+// > 0 ends it once that many blocks of kAtomicWriteBlock bytes are written
+// (the data is written block by block). With `skipWrites` > 0 that many
+// writes run untouched first (a writer that replaces several files).
 constexpr size_t kAtomicWriteBlock = 512;
 struct AtomicWriteFaultPlan {
     AtomicWriteStep fail = AtomicWriteStep::kNone;
     AtomicWriteStep exitBefore = AtomicWriteStep::kNone;
     bool exitAfterRename = false;
     int exitAfterBlocks = 0;
+    bool exitAfterSync = false;
+    int skipWrites = 0;
 };
 // A default plan removes every fault.
 void SetAtomicWriteFaultPlan(const AtomicWriteFaultPlan& plan);

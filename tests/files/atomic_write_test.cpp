@@ -92,6 +92,7 @@ TEST_F(AtomicWriteTest, AProcessEndedAtAnyPointLeavesTheOldOrTheNewFile) {
     plans.push_back({.exitAfterRename = true});
     plans.push_back({.exitAfterBlocks = 1});
     plans.push_back({.exitAfterBlocks = 2});
+    plans.push_back({.exitAfterSync = true});
     for (size_t i = 0; i < plans.size(); ++i) {
         const std::string path = game.WriteWritable("default.dat", old);
         const pid_t child = ::fork();
@@ -108,5 +109,23 @@ TEST_F(AtomicWriteTest, AProcessEndedAtAnyPointLeavesTheOldOrTheNewFile) {
         EXPECT_TRUE(now == old || now == fresh) << i;
         EXPECT_EQ(now == fresh, plans[i].exitAfterRename) << i;
     }
+}
+
+TEST_F(AtomicWriteTest, APlanSkippingWritesEndsTheProcessInTheNextOne) {
+    const std::string first = game.WriteWritable("savedata/a.dat", "old a");
+    const std::string second = game.WriteWritable("savedata/b.dat", "old b");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetAtomicWriteFaultPlan({.exitBefore = AtomicWriteStep::kRename, .skipWrites = 1});
+        WriteFileAtomically("savedata\\a.dat", "new a", 5);
+        WriteFileAtomically("savedata\\b.dat", "new b", 5);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(TempGameFolder::Read(first), "new a");
+    EXPECT_EQ(TempGameFolder::Read(second), "old b");
 }
 }  // namespace
