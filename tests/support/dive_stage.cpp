@@ -48,7 +48,7 @@ void DiveSwapped(bool toDive) {
 }
 }  // namespace
 
-LOADDRAWER* NewTimedFloorView() { return new StageFloorView(); }
+LOADDRAWER* NewTimedFloorView() { return new TimedFloorView(); }
 
 void ChargeBuildSteps(uint64_t micros) {
     g_buildStepMicros = micros;
