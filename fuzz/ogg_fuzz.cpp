@@ -25,6 +25,12 @@ void Drain(kit::detail::SoundSource& source, int64_t from, int64_t frames) {
 }
 }  // namespace
 
+// libvorbisfile 1.3.7 loses the serial-number list of a chained file whose
+// later link's headers are bad (the open fails, and ov_clear cannot reach
+// it): a few bytes per refused file, outside our code. Only that is
+// excused; any other leak still stops the run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
     constexpr int64_t kLimit = int64_t{1} << 16;

@@ -37,6 +37,7 @@ seed save_slot_fuzz "$fixtures"/save/new.sdd "$fixtures"/save/full.sdd "$fixture
 seed wmap_fuzz "$data"/wmap/*.wmap "$fixtures"/wmap/*.utf8
 seed title_slots_fuzz "$fixtures"/save/new.sdd "$data"/wmap/0001.dgn "$data"/wmap/0002.dgn
 seed general_save_fuzz "$fixtures"/save/general.sdd
+seed portrait_table_fuzz "$data/sc.ddb" "$fixtures"/ev/sc.ddb.utf8
 seed bgm_list_fuzz "$data/bgm.ddb" "$fixtures/core/bgm.ddb.utf8"
 seed startup_files_fuzz "$data/KT.txt" "$data"/wmap/*.wmn "$root/gamedata/watch.txt"
 printf 'F0P1S0' >"$seeds/startup_files_fuzz/default.dat"

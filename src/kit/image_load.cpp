@@ -55,6 +55,20 @@ bool JpegSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
     return false;
 }
 
+// PNG: whether every chunk before the image data lies whole inside the file.
+// libpng reads a chunk it skips to its declared end (up to 2 GB) and checks
+// its CRC, so a few bytes claiming a long chunk would cost seconds before
+// the decoding fails anyway; such a file is refused at once.
+bool PngChunksFit(const std::vector<uint8_t>& b) {
+    for (size_t at = 8; at + 8 <= b.size();) {
+        const uint32_t length = Big32(&b[at]);
+        if (std::memcmp(&b[at + 4], "IDAT", 4) == 0 || std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
+        if (length > b.size() - at - 8 || b.size() - at - 8 - length < 4) return false;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return true;
+}
+
 // The picture's bytes for the decoders. A read past the end fills the rest
 // of the caller's buffer with zeros: SDL_image's PNG reader ignores short
 // reads, and libpng would otherwise go on reading what its buffer held
@@ -151,6 +165,10 @@ bool DecodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, const cha
         out.hasAlpha = false;
         why = nullptr;
         return true;
+    }
+    if (kind == ImageCheck::kPng && !PngChunksFit(bytes)) {
+        why = "a chunk runs past the end of the file";
+        return false;
     }
     SDL_Surface* loaded = DecodeKind(bytes, kind);
     if (!loaded) return false;

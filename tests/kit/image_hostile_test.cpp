@@ -93,6 +93,18 @@ TEST_F(ImageHostileTest, APngCutInsideAChunkEndsItsDecoding) {
     EXPECT_FALSE(kit::DecodeImage(bytes, image));
 }
 
+// A short file whose chunk before the image data claims ~2 GB: libpng would
+// read and check the whole claimed length before failing; it is refused at once.
+TEST_F(ImageHostileTest, APngWhoseChunkRunsPastTheEndIsRefusedBeforeDecoding) {
+    const std::string longChunk = std::string("\x7f\xff\xff\xf0tEXtabc", 11);
+    for (const std::string& bytes : {PngHeader(48, 24) + longChunk, PngHeader(48, 24) + longChunk.substr(0, 9)}) {
+        kit::DecodedImage image;
+        const char* why = nullptr;
+        EXPECT_FALSE(kit::DecodeImage(Bytes(bytes), image, &why));
+        EXPECT_STREQ(why, "a chunk runs past the end of the file");
+    }
+}
+
 TEST_F(ImageHostileTest, PicturesAreKnownByContentNotName) {
     KitSurface s(8, 4, 0xFF336699u);
     const std::string jpeg = files_.Jpeg("photo.jpg", s);
