@@ -241,23 +241,11 @@ bool Autopilot::Fight(const DungeonSession& s, int slot) {
 }
 
 std::pair<int, int> Autopilot::NearestItem(const DungeonSession& s, bool bagItemsOnly) {
-    if (!s.player) return {-1, -1};
-    const std::vector<int> dist = WalkDistances(s, HeroineCellX(s), HeroineCellY(s));
-    std::pair<int, int> best{-1, -1};
-    int bestDistance = -1;
-    for (int x = 0; x < s.width; ++x) {
-        for (int y = 0; y < s.height; ++y) {
-            const int c = s.floorObjects[x * kFloorGridSize + y];
-            if (c < 10000 || ItemRecordOf(c - 10000) == nullptr) continue;
-            if (bagItemsOnly && ItemRecordOf(c - 10000)->id < 10000) continue;
-            const int d = dist[x * kFloorGridSize + y];
-            if (d >= 0 && (bestDistance < 0 || d < bestDistance)) {
-                bestDistance = d;
-                best = {x, y};
-            }
-        }
-    }
-    return best;
+    return NearestCell(s, [&s, bagItemsOnly](int x, int y, int) {
+        const int c = s.floorObjects[x * kFloorGridSize + y];
+        const auto* item = c >= 10000 ? ItemRecordOf(c - 10000) : nullptr;
+        return item != nullptr && (!bagItemsOnly || item->id >= 10000);
+    });
 }
 
 bool Autopilot::TakeItem(const DungeonSession& s, int x, int y) {
