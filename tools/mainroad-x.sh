@@ -16,14 +16,14 @@
 #   tools/mainroad-x.sh [--no-build]
 # The Release build is build/bench, the one scripts/idle-figures.sh measures
 # (the figures line is its output, taken after the route on the same X
-# server). Captures and logs stay in build/mainroad-x/. On a loaded machine the
+# server). Captures and logs stay in build/mainroad-x/ (or $MAINROAD_X_OUT). On a loaded machine the
 # game runs below 60 frames a second; MAINROAD_X_PACE (default 1) stretches
 # every wait and hold of the script by that factor.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$root/build/bench"
 keys="$root/tests/fixtures/mainroad/route_b.keys"
-out="$root/build/mainroad-x"
+out="${MAINROAD_X_OUT:-$root/build/mainroad-x}"
 game_pid=""
 xvfb_pid=""
 rss_kb=0
