@@ -14,14 +14,16 @@
 #   mainroad-x: FAIL <reason>
 # and the exit code 0 or 1.
 #   tools/mainroad-x.sh [--no-build]
-# Captures and logs stay in build/mainroad-x/run/. On a loaded machine the
+# The Release build is build/bench, the one scripts/idle-figures.sh measures
+# (the figures line is its output, taken after the route on the same X
+# server). Captures and logs stay in build/mainroad-x/ (or $MAINROAD_X_OUT). On a loaded machine the
 # game runs below 60 frames a second; MAINROAD_X_PACE (default 1) stretches
 # every wait and hold of the script by that factor.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build_dir="$root/build/mainroad-x"
+build_dir="$root/build/bench"
 keys="$root/tests/fixtures/mainroad/route_b.keys"
-out="$build_dir/run"
+out="${MAINROAD_X_OUT:-$root/build/mainroad-x}"
 game_pid=""
 xvfb_pid=""
 rss_kb=0
@@ -42,9 +44,12 @@ for tool in Xvfb xdotool xwd convert; do
 done
 
 if [ "${1:-}" != "--no-build" ]; then
-  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >"$build_dir.log" 2>&1 || fail "cmake configure (see $build_dir.log)"
-  cmake --build "$build_dir" -j4 --target pomuradisu save-tool make-assets >>"$build_dir.log" 2>&1 ||
-    fail "build (see $build_dir.log)"
+  mkdir -p "$out"
+  cmake -S "$root" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPOMURA_SANITIZE=OFF >"$out.log" 2>&1 ||
+    fail "cmake configure (see $out.log)"
+  cmake --build "$build_dir" -j4 --target pomuradisu save-tool make-assets dive_resident_bench loading_views_bench \
+    >>"$out.log" 2>&1 || fail "build (see $out.log)"
+  "$root/scripts/make-assets.sh" "$build_dir" "$root/gamedata" >>"$out.log" 2>&1 || fail "placeholders (see $out.log)"
 fi
 exe="$build_dir/pomuradisu"
 save_tool="$build_dir/tools/save-tool/save-tool"
@@ -169,24 +174,28 @@ while IFS= read -r line || [ -n "$line" ]; do
     echo "milestone $name" >>"$out/milestones.txt"
     continue
   fi
-  xk="$(xkey "$key")" || fail "route_b.keys:$line_no: unknown key $key"
+  xks=()  # "Z+RIGHT": the keys go down together and come up together
+  IFS=+ read -r -a names <<<"$key"
+  for name in "${names[@]}"; do
+    xk="$(xkey "$name")" || fail "route_b.keys:$line_no: unknown key $name"
+    xks+=("$xk")
+  done
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before line $line_no"
-  xdotool keydown "$xk" || fail "xdotool keydown $xk"
-  sleep_ms "$hold"
-  xdotool keyup "$xk" || fail "xdotool keyup $xk"
+  # One xdotool for the press: its own sleep times the hold, free of the
+  # start-up of another process on a loaded machine.
+  hold_s="$(awk -v m="$hold" -v p="$pace" 'BEGIN { printf "%.3f", m * p / 1000 }')"
+  xdotool keydown "${xks[@]}" sleep "$hold_s" keyup "${xks[@]}" || fail "xdotool ${xks[*]}"
 done <"$keys"
 wait_game_end
 
-# The figures: the idle-figures script when the tree has it (Release, the
-# same X server), else this run's own: the title's cost over 20 s, the
-# largest resident size seen at the milestones, the time to the window.
-figures=""
-if [ -x "$root/scripts/idle-figures.sh" ]; then
-  figures="$("$root/scripts/idle-figures.sh" 2>>"$out/figures.log" | grep -o 'title_cpu_pct=[^ ]* dungeon_rss_kb=[^ ]* startup_ms=[^ ]*' | tail -1)"
-fi
-if [ -z "$figures" ]; then
-  cpu="$(cd "$game" && "$root/tools/idle-cost.sh" "$exe" "$game" 20 2>>"$out/figures.log" | awk '/^cpu/ {print $2}')"
-  figures="title_cpu_pct=${cpu:-?} dungeon_rss_kb=$rss_kb startup_ms=${startup_ms:-?}"
-fi
+# The figures: scripts/idle-figures.sh on the same build and X server (the
+# title's cost over 20 s, the largest resident size of a dive through every
+# sample floor, start-up to the title's first frame). This run's own
+# resident peak at the milestones (the hall's floors) and its launch-to-window
+# time go to the log beside them.
+figures="$("$root/scripts/idle-figures.sh" --no-build 2>>"$out/figures.log" |
+  grep -o 'title_cpu_pct=[^ ]* dungeon_rss_kb=[^ ]* startup_ms=[^ ]*' | tail -1)"
+echo "route: largest VmHWM at the milestones ${rss_kb} kB, launch to window ${startup_ms:-?} ms" >>"$out/figures.log"
+[ -n "$figures" ] || fail "scripts/idle-figures.sh gave no figures (see $out/figures.log)"
 echo "mainroad-x: ok $figures"
 exit 0

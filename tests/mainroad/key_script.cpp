@@ -21,6 +21,18 @@ int ScriptKeyCode(const std::string& name) {
     return -1;
 }
 
+std::vector<int> ScriptKeyCodes(const std::string& key) {
+    std::vector<int> codes;
+    for (size_t start = 0;;) {
+        const size_t end = key.find('+', start);
+        const int code = ScriptKeyCode(key.substr(start, end - start));
+        if (code < 0) return {};
+        codes.push_back(code);
+        if (end == std::string::npos) return codes;
+        start = end + 1;
+    }
+}
+
 bool ReadKeyScript(const std::string& path, std::vector<KeyLine>& lines, std::string& error) {
     std::ifstream in(path);
     if (!in) {
@@ -36,7 +48,7 @@ bool ReadKeyScript(const std::string& path, std::vector<KeyLine>& lines, std::st
         if (!(words >> k.waitMs)) continue;  // blank or comment only
         std::string rest;
         if (!(words >> k.key >> k.holdMs) || (words >> rest) || k.waitMs < 0 || k.holdMs < 0 ||
-            (!k.IsMilestone() && ScriptKeyCode(k.key) < 0)) {
+            (!k.IsMilestone() && ScriptKeyCodes(k.key).empty())) {
             error = path + ":" + std::to_string(number) + ": expected <wait ms> <key> <hold ms>";
             return false;
         }
