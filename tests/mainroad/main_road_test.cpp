@@ -98,14 +98,6 @@ protected:
     }
 };
 
-TEST_F(MainRoadTest, RouteAToFloorTwo) {
-    TempFolder writable;
-    const RouteRecord route = RunRouteA(writable.str(), false, true);
-    ASSERT_TRUE(route.finished);
-    EXPECT_EQ(route.checkpoints, (std::vector<std::string>{"new game", "start of play", "dive", "floor 1",
-                                                           "enemy defeated", "item taken", "floor 2"}));
-}
-
 // The whole road: floor 2's boss defeated, the goal room's exit, the
 // results, the diary's save, a save-and-quit that fails and one that
 // succeeds, the title, then a restart that continues the slot.
@@ -143,12 +135,15 @@ TEST(MainRoadRestart, ContinuesSlotZero) {
 }
 
 TEST_F(MainRoadTest, RouteATwiceGivesTheSameFilesAndFrames) {
-    TempFolder a, b;
+    // Both runs at once, each in a fresh process.
+    TempFolder folders[2];
+    int children[2];
+    for (int i = 0; i < 2; ++i)
+        children[i] = StartFreshProcess("MainRoadRun.RouteA", "POMURA_MAINROAD_RUN", folders[i].str());
     RouteRecord runs[2];
-    int index = 0;
-    for (TempFolder* folder : {&a, &b}) {
-        EXPECT_EQ(RunFreshProcess("MainRoadRun.RouteA", "POMURA_MAINROAD_RUN", folder->str()), 0);
-        runs[index++] = LoadRecord(folder->str() + "/route.txt");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(WaitFreshProcess(children[i]), 0);
+        runs[i] = LoadRecord(folders[i].str() + "/route.txt");
     }
     ASSERT_TRUE(runs[0].finished && runs[1].finished);
     EXPECT_EQ(runs[0].checkpoints, runs[1].checkpoints);
@@ -163,7 +158,7 @@ TEST_F(MainRoadTest, RouteATwiceGivesTheSameFilesAndFrames) {
 TEST(MainRoadRun, RouteA) {
     const char* folder = std::getenv("POMURA_MAINROAD_RUN");
     if (!folder) GTEST_SKIP() << "one run of route A in a fresh process";
-    const RouteRecord route = RunRouteA(folder, false, true);
+    const RouteRecord route = RunRouteA(folder, true);
     SaveRecord(route, std::string(folder) + "/route.txt");
     EXPECT_TRUE(route.finished);
 }

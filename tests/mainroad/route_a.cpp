@@ -276,6 +276,7 @@ private:
             std::tie(itemX_, itemY_) = Autopilot::NearestItem(*s, true);
             if (itemX_ < 0) return Fail("no item within reach");
             carried_ = CountBagAndGear();
+            found_ = s->floorObjects[itemX_ * kFloorGridSize + itemY_] - 10000;
         }
         if (std::getenv("POMURA_ROUTE_TRACE") && inPhase_ % 100 == 1)
             std::fprintf(stderr, "pickup %d %d (object %d) heroine %.2f %.2f state %d cell obj %d\n", itemX_, itemY_,
@@ -366,7 +367,11 @@ private:
         statistics_[1] = PlayStatistics[3];
         EXPECT_EQ(PlayStatistics[2], 1u) << "dives";
         EXPECT_EQ(PlayStatistics[3], 1u) << "clears";
+        EXPECT_GT(CountItemInSlots(HomeInventory, kBagSize, found_), 0) << "the found item at home";
         EXPECT_NE(Slot(), record.slots[record.slots.size() - 2]) << "the slot auto-saved";
+        const std::vector<int> dumped = DumpedStatistics(writable_, "00.sdd");
+        EXPECT_TRUE(dumped.size() >= 5 && dumped[2] == 1 && dumped[3] == 1 && dumped[4] == 0)
+            << "save-tool dump of the auto-saved slot: dives 1, clears 1, falls 0";
         Checkpoint("results");
         Next(Phase::ToHome);
     }
@@ -455,6 +460,7 @@ private:
     int enemySlot_ = -1;
     const void* enemy_ = nullptr;
     int itemX_ = -1, itemY_ = -1, carried_ = 0;
+    ItemHandle found_ = -1;
     int exitX_ = -1, exitY_ = -1;
     int warpX_ = -1, warpY_ = -1, warpUsed_ = 0;
     std::set<int> usedWarps_;
