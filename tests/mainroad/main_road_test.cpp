@@ -4,6 +4,7 @@
 #include "mainroad/route.h"
 
 #include "core/game_state.h"
+#include "event/event_globals.h"
 #include "core/loading_view.h"
 #include "dungeon/loading_views.h"
 #include "kit/input.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,7 +42,7 @@ struct Continued {
     int listSlot = -1;
     bool nameSeen = false;
     bool startView = false;
-    bool onDungeonTwo = false;
+    bool onHome = false;
     std::string home;
 };
 
@@ -56,6 +58,9 @@ Continued ContinueSlotZero(const std::string& writable) {
     };
     RunGame(writable, 4821, [&](int call) {
         pilot.Pump(call);
+        if (std::getenv("POMURA_ROUTE_TRACE") && call % 50 == 0)
+            std::fprintf(stderr, "restart call %d scene %d area %d floor %d event '%s'\n", call, Watch.scene, GameArea,
+                         GameFloor, EventFileName);
         if (call > 8000 || done) {
             kit::testing::RequestClose();
             return;
@@ -73,7 +78,9 @@ Continued ContinueSlotZero(const std::string& writable) {
         const WMap* map = CurrentWMap;
         if (Watch.scene == 1 && map && WMapPointsLoaded && GameFloor == 0 && Autopilot::MapStill(*map)) {
             const WMapPoint& p = map->points[map->currentPoint];
-            seen.onDungeonTwo = p.isDungeon && p.id == 2;
+            // The play record starts empty, so the town opens on its first
+            // point, the home.
+            seen.onHome = map->currentPoint == 0 && !p.isDungeon && p.id == 1000 && GameArea == -10;
             seen.home = HomeState();
             done = true;
         } else if (EventRunning()) {
@@ -91,17 +98,10 @@ protected:
     }
 };
 
-TEST_F(MainRoadTest, RouteAToFloorTwo) {
-    TempFolder writable;
-    const RouteRecord route = RunRouteA(writable.str(), false, true);
-    ASSERT_TRUE(route.finished);
-    EXPECT_EQ(route.checkpoints, (std::vector<std::string>{"new game", "start of play", "dive", "floor 1",
-                                                           "enemy defeated", "item taken", "floor 2"}));
-}
-
-// Floor 2's exit lies behind the boss's lock, which the autopilot does not
-// open yet: the whole road waits for it.
-TEST_F(MainRoadTest, DISABLED_RouteAFromANewGameToTheRestart) {
+// The whole road: floor 2's boss defeated, the goal room's exit, the
+// results, the diary's save, a save-and-quit that fails and one that
+// succeeds, the title, then a restart that continues the slot.
+TEST_F(MainRoadTest, RouteAFromANewGameToTheRestart) {
     TempFolder writable;
     const RouteRecord route = RunRouteA(writable.str(), true);
     ASSERT_TRUE(route.finished);
@@ -123,7 +123,7 @@ TEST(MainRoadRestart, ContinuesSlotZero) {
     EXPECT_EQ(seen.listSlot, 0);
     EXPECT_TRUE(seen.nameSeen) << "the slot's name";
     EXPECT_TRUE(seen.startView) << "LOADVIEW1";
-    EXPECT_TRUE(seen.onDungeonTwo) << "the town on dungeon 2's point";
+    EXPECT_TRUE(seen.onHome) << "the town on the home point";
     EXPECT_EQ(seen.home, ReadFile(writable + "/expected_home.txt"));
     const std::string slotAfter = ReadSaved(writable, "00.sdd");
     ASSERT_GE(slotAfter.size(), 8u);
@@ -135,12 +135,15 @@ TEST(MainRoadRestart, ContinuesSlotZero) {
 }
 
 TEST_F(MainRoadTest, RouteATwiceGivesTheSameFilesAndFrames) {
-    TempFolder a, b;
+    // Both runs at once, each in a fresh process.
+    TempFolder folders[2];
+    int children[2];
+    for (int i = 0; i < 2; ++i)
+        children[i] = StartFreshProcess("MainRoadRun.RouteA", "POMURA_MAINROAD_RUN", folders[i].str());
     RouteRecord runs[2];
-    int index = 0;
-    for (TempFolder* folder : {&a, &b}) {
-        EXPECT_EQ(RunFreshProcess("MainRoadRun.RouteA", "POMURA_MAINROAD_RUN", folder->str()), 0);
-        runs[index++] = LoadRecord(folder->str() + "/route.txt");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(WaitFreshProcess(children[i]), 0);
+        runs[i] = LoadRecord(folders[i].str() + "/route.txt");
     }
     ASSERT_TRUE(runs[0].finished && runs[1].finished);
     EXPECT_EQ(runs[0].checkpoints, runs[1].checkpoints);
@@ -155,7 +158,7 @@ TEST_F(MainRoadTest, RouteATwiceGivesTheSameFilesAndFrames) {
 TEST(MainRoadRun, RouteA) {
     const char* folder = std::getenv("POMURA_MAINROAD_RUN");
     if (!folder) GTEST_SKIP() << "one run of route A in a fresh process";
-    const RouteRecord route = RunRouteA(folder, false, true);
+    const RouteRecord route = RunRouteA(folder, true);
     SaveRecord(route, std::string(folder) + "/route.txt");
     EXPECT_TRUE(route.finished);
 }

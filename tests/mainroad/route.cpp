@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,27 @@ std::string ReadSaved(const std::string& writable, const std::string& name) {
     return out.str();
 }
 
+std::vector<int> DumpedStatistics(const std::string& writable, const std::string& name) {
+    const std::string command = "POMURA_DATA_DIR='" GAMEDATA_DIR "' '" SAVE_TOOL "' dump '" + writable + "/savedata/" +
+                                name + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    if (pclose(pipe) != 0 || text.find("result 0") == std::string::npos) return {};
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string key;
+        if (!(words >> key) || key != "stats") continue;
+        std::vector<int> values;
+        for (long v = 0; words >> v;) values.push_back(static_cast<int>(v));
+        return values;
+    }
+    return {};
+}
+
 bool HasTemporaryFile(const std::string& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -108,7 +130,7 @@ int RunGame(const std::string& writable, uint32_t seed, const std::function<void
     return code;
 }
 
-int RunFreshProcess(const std::string& testName, const std::string& name, const std::string& value) {
+int StartFreshProcess(const std::string& testName, const std::string& name, const std::string& value) {
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -120,9 +142,17 @@ int RunFreshProcess(const std::string& testName, const std::string& name, const 
         execl(self, self, filter.c_str(), static_cast<char*>(nullptr));
         _exit(121);
     }
+    return pid;
+}
+
+int WaitFreshProcess(int pid) {
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunFreshProcess(const std::string& testName, const std::string& name, const std::string& value) {
+    return WaitFreshProcess(StartFreshProcess(testName, name, value));
 }
 
 std::string HomeState() {

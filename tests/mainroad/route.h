@@ -27,6 +27,10 @@ extern SceneWatch Watch;
 // The slot files of the writable folder.
 std::string ReadSaved(const std::string& writable, const std::string& name);
 bool HasTemporaryFile(const std::string& folder);
+// The statistics of a slot file as save-tool's dump shows them (its "stats"
+// line: play time, money earned, dives, clears, falls, ...); empty when the
+// dump fails or the slot does not read.
+std::vector<int> DumpedStatistics(const std::string& writable, const std::string& name);
 
 // Runs GameMain with the game folder at the sample data and the writable
 // folder given; `driver` is called at every message pump with the call
@@ -37,6 +41,10 @@ int RunGame(const std::string& writable, uint32_t seed, const std::function<void
 // Runs this test program again as a fresh process (fork and exec) with only
 // the named test and the environment variable `name`=`value`; its exit code.
 int RunFreshProcess(const std::string& testName, const std::string& name, const std::string& value);
+// The same in two halves, so that several fresh processes run side by side:
+// the child's id (or -1), then its exit code.
+int StartFreshProcess(const std::string& testName, const std::string& name, const std::string& value);
+int WaitFreshProcess(int pid);
 
 // Route A from the title of a fresh installation to the title after save
 // and quit: every checkpoint is asserted (a failure ends the run). The slot

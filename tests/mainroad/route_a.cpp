@@ -70,6 +70,7 @@ public:
         if (phase_ == Phase::Done) return;
         if (Watch.scene == 1 && dynamic_cast<LOADVIEW4*>(PlayStartView))
             startViewCount_ = std::max(startViewCount_, PlayStartView->counter);
+        if (Watch.scene == 1 && dynamic_cast<LOADVIEW3*>(TitleLoadingView)) quitViewCount_ = TitleLoadingView->counter;
         record.hashes.push_back(PlayStateHash(Watch.scene));
         ++inPhase_;
         if (call > 40000 || inPhase_ > 6000) return Fail("no progress");
@@ -114,8 +115,8 @@ public:
             NewGameChecks();
         }
         if (scene == 0 && phase_ == Phase::Leaving) {
-            record.restartedTitleCount =
-                dynamic_cast<LOADVIEW3*>(TitleLoadingView) ? TitleLoadingView->counter : -1;
+            // The title took the farewell view over at this count.
+            record.restartedTitleCount = quitViewCount_;
             EXPECT_EQ(record.restartedTitleCount, kQuitViewHandOver);
             Checkpoint("title again");
             phase_ = Phase::Done;
@@ -275,6 +276,7 @@ private:
             std::tie(itemX_, itemY_) = Autopilot::NearestItem(*s, true);
             if (itemX_ < 0) return Fail("no item within reach");
             carried_ = CountBagAndGear();
+            found_ = s->floorObjects[itemX_ * kFloorGridSize + itemY_] - 10000;
         }
         if (std::getenv("POMURA_ROUTE_TRACE") && inPhase_ % 100 == 1)
             std::fprintf(stderr, "pickup %d %d (object %d) heroine %.2f %.2f state %d cell obj %d\n", itemX_, itemY_,
@@ -303,6 +305,11 @@ private:
         if (exitX_ < 0) std::tie(exitX_, exitY_) = Autopilot::NearestCellWithCode(s, code);
         if (exitX_ >= 0) return pilot_.UseExit(s, exitX_, exitY_);
         if (inPhase_ > 5000) return Fail("no exit " + std::to_string(code) + " within reach");
+        // The goal room stays locked while the floor's boss lives.
+        if (const int boss = Autopilot::LivingBoss(s); boss >= 0) {
+            pilot_.Fight(s, boss);
+            return;
+        }
         for (int c : {kCellSwitch, kCellDoorSwitch}) {
             const auto [sx, sy] = Autopilot::NearestCellWithCode(s, c);
             if (sx >= 0) return pilot_.UseExit(s, sx, sy);
@@ -324,13 +331,15 @@ private:
     void ExitTwo() {
         const DungeonSession* s = CurrentSession;
         if (std::strcmp(EventFileName, "020000") == 0) sawExitEvent_ = true;
-        if (std::strcmp(EventFileName, "020010") == 0) sawReturnEvent_ = true;
+        if (s && s->player && (s->player->state == -2100 || s->player->state == -2101)) sawReturnCircle_ = true;
         if (!s) {
-            // The session went: the map came in the same frame, with its points.
+            // The session went: the map came in the same frame (its points
+            // are read again once the results are over).
             if (!CurrentWMap) return Fail("no map after the dive");
-            EXPECT_GT(CurrentWMap->pointCount, 0) << "the map's points";
             EXPECT_TRUE(sawExitEvent_) << "event 020000";
-            EXPECT_TRUE(sawReturnEvent_) << "event 020010";
+            EXPECT_TRUE(sawReturnCircle_) << "the return circle";
+            // Only event 020010, which the circle starts, writes the outcome.
+            EXPECT_EQ(GameFloor, kResultCleared) << "event 020010 on the last floor";
             Checkpoint("dive ended");
             return Next(Phase::Results);
         }
@@ -351,13 +360,18 @@ private:
         }
         EXPECT_TRUE(sawResults_);
         EXPECT_EQ(sawOutcome_, 0) << "cleared";
+        EXPECT_GT(CurrentWMap->pointCount, 0) << "the map read its points again";
         const WMapPoint& p = CurrentWMap->points[CurrentWMap->currentPoint];
         EXPECT_TRUE(p.isDungeon && p.id == 2) << "on dungeon 2's point";
         statistics_[0] = PlayStatistics[2];
         statistics_[1] = PlayStatistics[3];
         EXPECT_EQ(PlayStatistics[2], 1u) << "dives";
         EXPECT_EQ(PlayStatistics[3], 1u) << "clears";
-        EXPECT_NE(Slot(), record.slots.back()) << "the slot auto-saved";
+        EXPECT_GT(CountItemInSlots(HomeInventory, kBagSize, found_), 0) << "the found item at home";
+        EXPECT_NE(Slot(), record.slots[record.slots.size() - 2]) << "the slot auto-saved";
+        const std::vector<int> dumped = DumpedStatistics(writable_, "00.sdd");
+        EXPECT_TRUE(dumped.size() >= 5 && dumped[2] == 1 && dumped[3] == 1 && dumped[4] == 0)
+            << "save-tool dump of the auto-saved slot: dives 1, clears 1, falls 0";
         Checkpoint("results");
         Next(Phase::ToHome);
     }
@@ -437,7 +451,8 @@ private:
     Autopilot pilot_;
     int titleKey_ = 0;
     int startViewCount_ = -1000;
-    bool sawStartEvent_ = false, sawFloorView_ = false, sawExitEvent_ = false, sawReturnEvent_ = false;
+    int quitViewCount_ = -1;
+    bool sawStartEvent_ = false, sawFloorView_ = false, sawExitEvent_ = false, sawReturnCircle_ = false;
     bool sawResults_ = false;
     int sawOutcome_ = -1;
     ItemHandle weapon_ = -1;
@@ -445,6 +460,7 @@ private:
     int enemySlot_ = -1;
     const void* enemy_ = nullptr;
     int itemX_ = -1, itemY_ = -1, carried_ = 0;
+    ItemHandle found_ = -1;
     int exitX_ = -1, exitY_ = -1;
     int warpX_ = -1, warpY_ = -1, warpUsed_ = 0;
     std::set<int> usedWarps_;

@@ -13,6 +13,7 @@
 #include "kit/testing.h"
 #include "support/autopilot.h"
 #include "support/temp_folder.h"
+#include "town/system_menu.h"
 #include "town/title_scene.h"
 #include "town/wmap_requests.h"
 #include "town/world_map.h"
@@ -85,17 +86,25 @@ public:
             return;
         }
         if (std::getenv("POMURA_ROUTE_TRACE") && call % 100 == 0)
-            std::fprintf(stderr, "call %d dungeon %d step %d area %d floor %d ev %d\n", call,
-                         kSampleDungeons[index_], step_, GameArea, GameFloor, EventRunning());
+            std::fprintf(stderr, "call %d dungeon %d step %d area %d floor %d ev %d frame %d menu %d\n", call,
+                         kSampleDungeons[index_], step_, GameArea, GameFloor, EventRunning(), PlayFrame,
+                         SystemMenuOpen);
         if (Watch.scene == 0) return Title();
         const int id = kSampleDungeons[index_];
         if (CurrentSession) return Dive(id);
-        const WMap* map = CurrentWMap;
-        if (!map || !WMapPointsLoaded) return;
-        if (EventRunning() || (GameFloor != 0 && step_ == 0) || (GameFloor <= kResultCleared)) {
+        // Events first: the map reads its points only while none runs.
+        if (EventRunning()) {
             pilot_.Tap(KEY_Z, 10);
             return;
         }
+        const WMap* map = CurrentWMap;
+        if (!map) return;
+        // The results (the map reads its points again after them).
+        if ((GameFloor != 0 && step_ == 0) || (GameFloor <= kResultCleared)) {
+            pilot_.Tap(KEY_Z, 10);
+            return;
+        }
+        if (!WMapPointsLoaded) return;
         if (step_ == 2) return Back(*map, id);
         if (step_ == 1) {
             // The panel: " 挑戦する " after it slid in.
@@ -153,9 +162,7 @@ private:
     int panelFrames_ = 0;
 };
 
-// The tour does not leave the town yet (it stands still on the way to
-// dungeon 1): enabled once the walk is mended.
-TEST(SampleTownsTest, DISABLED_TheAutopilotEntersEveryDungeonAndComesBackToItsPoint) {
+TEST(SampleTownsTest, TheAutopilotEntersEveryDungeonAndComesBackToItsPoint) {
     if (!SampleDataReady()) GTEST_SKIP() << "placeholders not generated";
     TempFolder writable;
     DungeonTour tour;

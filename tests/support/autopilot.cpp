@@ -218,6 +218,15 @@ int Autopilot::NearestEnemy(const DungeonSession& s) {
     return best;
 }
 
+int Autopilot::LivingBoss(const DungeonSession& s) {
+    for (int slot : s.bossTable.bossSlots) {
+        if (slot < 0 || slot >= kSessionCharacterCount) continue;
+        const CharState* c = s.characters[slot];
+        if (c && c->IsAlive()) return slot;
+    }
+    return -1;
+}
+
 bool Autopilot::Fight(const DungeonSession& s, int slot) {
     if (slot < kFirstEnemySlot || slot >= kSessionCharacterCount || s.characters[slot] == nullptr) {
         Hold(false, false, false, false);

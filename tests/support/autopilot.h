@@ -50,6 +50,9 @@ public:
     bool WalkToCell(const DungeonSession& s, int x, int y);
     // The slot of the enemy nearest by walk, or -1.
     static int NearestEnemy(const DungeonSession& s);
+    // The slot of a living boss of the floor (the goal room stays locked
+    // while one lives), or -1.
+    static int LivingBoss(const DungeonSession& s);
     // Walks at the enemy in `slot`, faces it and strikes with the front item
     // (X) whenever it is close; true once the slot is free (it is gone).
     bool Fight(const DungeonSession& s, int slot);

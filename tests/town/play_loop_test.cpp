@@ -11,6 +11,8 @@
 #include "dungeon/loading_views.h"
 #include "dungeon/session.h"
 #include "event/event_globals.h"
+#include "event/global_variables.h"
+#include "script/eval.h"
 #include "kit/frame.h"
 #include "support/golden_frame.h"
 #include "town/home_diary.h"
@@ -83,6 +85,9 @@ protected:
         TitleSceneTest::SetUp();
         if (IsSkipped()) return;
         SetSceneFactory(&MakeLoopScene);
+        // Events read the game's variables as in the game (GameMain sets
+        // the same provider up).
+        EvalListenerSlots[3] = &variables_;
         g_titles = g_plays = 0;
         g_sawLeaveView = g_sawStartView = false;
         g_shots.clear();
@@ -95,12 +100,14 @@ protected:
         };
     }
     void TearDown() override {
+        EvalListenerSlots[3] = nullptr;
         kit::testing::SetMessagePumpHook(nullptr);
         PlayHooks = PlaySceneHooks{};
         for (int key : {KEY_Z, KEY_X, KEY_ESCAPE, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT})
             kit::testing::SetKey(key, false);
         TitleSceneTest::TearDown();
     }
+    GlobalVariableProvider variables_;
     // A slot of a story under way written by the game itself.
     std::string WriteStartSlot() {
         ResetGameProgress();
