@@ -119,6 +119,7 @@ protected:
             kit::testing::SetKey(key, false);
         SetDefaultKeyConfig(GameInput.Assignment);
         ClearFixedRandomSeed();
+        SceneFrameCount = 0;  // the play time of slots written later starts at 0
         TitleSceneTest::TearDown();
     }
     void Write(const std::string& relative, const char* text) {
