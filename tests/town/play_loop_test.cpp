@@ -17,8 +17,6 @@
 #include "support/golden_frame.h"
 #include "town/home_diary.h"
 #include "town/play_scene.h"
-#include "town/save_slots.h"
-#include "town/slot_maintenance.h"
 #include "town/system_menu.h"
 #include "town/world_map.h"
 
@@ -108,20 +106,6 @@ protected:
         TitleSceneTest::TearDown();
     }
     GlobalVariableProvider variables_;
-    // A slot of a story under way written by the game itself.
-    std::string WriteStartSlot() {
-        ResetGameProgress();
-        PHASE = 3;
-        const uint8_t name[4] = {0, 11, 0xFF, 172};
-        std::memcpy(SaveName, name, 4);
-        EventFileName[0] = '\0';
-        CurrentSaveSlot = 0;
-        std::filesystem::create_directories(writable_.path() / "savedata");
-        EXPECT_EQ(WriteSaveSlot(), 0);
-        std::string bytes = Saved("00.sdd");
-        ResetGameProgress();
-        return bytes;
-    }
     void ExpectShots(std::initializer_list<const char*> names) {
         for (const char* name : names) {
             ASSERT_TRUE(g_shots[name]) << name;

@@ -18,6 +18,7 @@
 #include "core/sound_loading.h"
 #include "core/sound_objects.h"
 #include "core/startup_data.h"
+#include "event/event_globals.h"
 #include "event/message_window.h"
 #include "items/item_table.h"
 #include "kit/folders.h"
@@ -30,11 +31,14 @@
 #include "town/play_records.h"
 #include "town/play_scene.h"
 #include "town/recipes.h"
+#include "town/save_slots.h"
+#include "town/slot_maintenance.h"
 #include "town/title_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +188,20 @@ protected:
 
     std::string Saved(const std::string& name) const {
         return TempGameFolder::Read(writable_.str() + "/savedata/" + name);
+    }
+    // A slot of a story under way written by the game itself.
+    std::string WriteStartSlot() {
+        ResetGameProgress();
+        PHASE = 3;
+        const uint8_t name[4] = {0, 11, 0xFF, 172};
+        std::memcpy(SaveName, name, 4);
+        EventFileName[0] = '\0';
+        CurrentSaveSlot = 0;
+        std::filesystem::create_directories(writable_.path() / "savedata");
+        EXPECT_EQ(WriteSaveSlot(), 0);
+        std::string bytes = Saved("00.sdd");
+        ResetGameProgress();
+        return bytes;
     }
 
     // A new game in slot 0 named "ああああ" with heroine 0 at the default
