@@ -9,7 +9,11 @@
 #include "dungeon/cell_math.h"
 #include "dungeon/session.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -18,6 +22,24 @@ namespace {
 void RemoveAt(CharState** list, int index) {
     for (int i = index; i + 1 < kCellListCapacity; ++i) list[i] = list[i + 1];
     list[kCellListCapacity - 1] = nullptr;
+}
+
+// Zeroes a block of private anonymous memory (the heap): the whole pages in
+// it are handed back to the system, which gives them again zero-filled and
+// only when written; the ends are cleared by hand.
+void ClearLargeBlock(void* block, size_t size) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t end = begin + size;
+    const uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const uintptr_t last = end & ~(page - 1);
+    if (page == 0 || (page & (page - 1)) != 0 || last <= first ||
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0) {
+        std::memset(block, 0, size);
+        return;
+    }
+    std::memset(block, 0, first - begin);
+    std::memset(reinterpret_cast<void*>(last), 0, end - last);
 }
 
 uint8_t& CountOf(DungeonSession& s, int column, int halfRow) {
@@ -95,9 +117,13 @@ void DungeonSession::SwapCharactersInCell(CharState* a, CharState* b) {
     }
 }
 
-void DungeonSession::ResetCharacters(bool keepHeroine) {
-    std::memset(cellLists, 0, sizeof cellLists);
+void DungeonSession::ClearCellLists() {
+    ClearLargeBlock(cellLists, sizeof cellLists);
     std::memset(cellListCounts, 0, sizeof cellListCounts);
+}
+
+void DungeonSession::ResetCharacters(bool keepHeroine) {
+    ClearCellLists();
     for (CharState* c : characters) {
         if (c) c->listed = false;
     }

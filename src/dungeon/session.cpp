@@ -38,6 +38,7 @@ constexpr DarknessRanges kDarknessTable[] = {
 }  // namespace
 
 DungeonSession::DungeonSession() {
+    ClearCellLists();
     // The MAP is its own provider identity; its script reader starts closed.
     GFC[23] = 0;
     bossAlive = 0;

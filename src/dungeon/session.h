@@ -88,6 +88,8 @@ public:
     CharState** CellList(int column, int halfRow);
     // Whether the list lies in the range used for this floor.
     bool IsCellListInUse(int column, int halfRow) const;
+    // Empties every list (and its count).
+    void ClearCellLists();
 
     CampMenu* campMenu = nullptr;
     uint8_t bgmPending = 0;
@@ -116,7 +118,9 @@ public:
     CharState* characters[kSessionCharacterCount] = {};
     Player* player = nullptr;  // the same object as characters[0]
     EnemyDB* enemyDbCache[kEnemyDbCacheSize] = {};
-    CharState* cellLists[kCellListColumns][kCellListRows][kCellListCapacity] = {};
+    // 18 MB, cleared by ClearCellLists (not by an initialiser): its whole
+    // pages go back to the system, so only the lists a floor fills take memory.
+    CharState* cellLists[kCellListColumns][kCellListRows][kCellListCapacity];
     // Entries in use in each list, kept by the list operations: the area
     // query reads these instead of the lists themselves.
     uint8_t cellListCounts[kCellListColumns][kCellListRows] = {};

@@ -6,7 +6,9 @@
 #include "dungeon/floor_cells.h"
 #include "support/test_character.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace testing_dungeon;
@@ -176,4 +178,36 @@ TEST_F(CellListsTest, DepthOrderIsStable) {
     EXPECT_FALSE(CompareCharactersByDepth(&c, &a));
     EXPECT_TRUE(CompareCharactersByDepth(&a, nullptr));
     EXPECT_FALSE(CompareCharactersByDepth(nullptr, &a));
+}
+
+// The lists are cleared by handing their whole pages back to the system and
+// clearing the ends by hand: entries on both sides of every kind of edge
+// (the table's first and last, the first and last whole page's) read as
+// empty again after a clear.
+TEST_F(CellListsTest, ClearingEmptiesEveryEntryAtEveryEdge) {
+    const auto empty = [this] {
+        for (const auto& column : S().cellLists)
+            for (const auto& list : column)
+                for (const CharState* e : list)
+                    if (e) return false;
+        for (const auto& column : S().cellListCounts)
+            for (uint8_t n : column)
+                if (n) return false;
+        return true;
+    };
+    S().ResetCharacters(false);
+    ASSERT_TRUE(empty());
+    auto* flat = &S().cellLists[0][0][0];
+    const size_t total = sizeof S().cellLists / sizeof *flat;
+    const size_t page = 4096;
+    const size_t head = (page - reinterpret_cast<uintptr_t>(flat) % page) % page / sizeof *flat;
+    const size_t tail = total - (reinterpret_cast<uintptr_t>(flat + total) % page) / sizeof *flat;
+    for (size_t at : {size_t{0}, size_t{1}, std::max<size_t>(head, 1) - 1, head, head + 1, total / 2, tail - 1,
+                      std::min(tail, total - 1), total - 1}) {
+        flat[at] = S().player;
+    }
+    S().cellListCounts[0][0] = 1;
+    S().cellListCounts[kCellListColumns - 1][kCellListRows - 1] = 1;
+    S().ClearCellLists();
+    EXPECT_TRUE(empty());
 }
