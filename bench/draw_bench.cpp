@@ -65,6 +65,25 @@ void BM_RotatedSprites1000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
+// 150 small additive glows, tinted, upright (range.0 = 0) or turned, at
+// range.1 hundredths of their size: the glow rings and hit bursts of fights,
+// where each draw covers a few hundred pixels and its set-up counts.
+void BM_SmallGlows150(benchmark::State& state) {
+    Reset();
+    const int glow = MakePicture(64, 64, false);
+    const bool turned = state.range(0) != 0;
+    const double scale = state.range(1) / 100.0;
+    SetBlendMode(2, 200);
+    SetDrawTint(255, 120, 40);
+    for (auto _ : state) {
+        for (int i = 0; i < 150; ++i)
+            DrawGraphRotated(40 + (i * 71) % 560 + 0.3, 40 + (i * 29) % 400 + 0.6, scale, turned ? i * 0.7 : 0.0, glow, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 150);
+    Reset();
+}
+
 // Floor-like trapezoids of about 80 × 60 pixels, like the field's perspective faces.
 void Quads(benchmark::State& state, bool transparent) {
     Reset();
@@ -138,6 +157,7 @@ BENCHMARK(BM_FullScreenOpaque);
 BENCHMARK(BM_FullScreenAlpha128);
 BENCHMARK(BM_FullScreenAdditive);
 BENCHMARK(BM_RotatedSprites1000)->Arg(600)->Arg(100);
+BENCHMARK(BM_SmallGlows150)->Args({0, 2})->Args({0, 33})->Args({1, 33})->Args({0, 150});
 BENCHMARK(BM_Quads300);
 BENCHMARK(BM_Quads300Transparent);
 BENCHMARK(BM_FilledRectangle);

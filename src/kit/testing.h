@@ -43,6 +43,10 @@ KitSurface ShownFrame();
 // machine can (on by default); off, every row is fetched first and then
 // blended. Both give the same pixels.
 void UseGatheredBlends(bool on);
+// Upright mapped pictures fetch each texel row once and blend it on every
+// pixel row that lands on it (on by default); off, they take the path
+// above. Both give the same pixels.
+void ReuseUprightRows(bool on);
 
 // The draw-call log: while it runs, every drawing call (pictures, shapes,
 // text) appends what it was asked to draw with the blend mode, strength and

@@ -14,6 +14,7 @@ namespace kit {
 namespace {
 constexpr double kFixedOne = 65536.0;
 bool g_gatheredBlends = true;
+bool g_uprightRows = true;
 
 int64_t ToFixed(double v) { return static_cast<int64_t>(Clamp(v, kTexelLimit) * kFixedOne); }
 
@@ -168,6 +169,11 @@ bool UsesShares(const Painter& painter, const SourceView& src, double area) {
            src.pixels >= first + target.pixels.size();
 }
 
+// Upright pictures reuse fetched rows where at least this few texel rows
+// cover each pixel row (magnified enough that rows repeat); elsewhere
+// gathering beats fetching first.
+constexpr double kMostReuse = 0.75;
+
 // Writes the texels of one row span through the map.
 class MappedSpans {
 public:
@@ -183,6 +189,10 @@ public:
             walk_.w = src.w;
             walk_.keyBlack = src.kind == SourceKind::KeyBlack;
             gather_ = painter.Blender().gather;
+            // Upright pictures (only scaled or mirrored) read the same
+            // columns on every row: rows that land on the texel row before
+            // them blend the texels fetched for it once more.
+            upright_ = g_uprightRows && map.uy == 0 && map.vx == 0 && std::fabs(map.vy) <= kMostReuse;
         }
         if (!UsesShares(painter, src, area)) return;
         gather_ = nullptr;
@@ -202,6 +212,7 @@ public:
             AddShares(painter_.Target().Row(y) + x0, row_, n, subtract_);
             return;
         }
+        if (upright_ && UprightRow(y, x0, n, u, v)) return;
         if (gather_) {
             TexelWalk walk = walk_;
             if (WalkInside(src_, ToFixed(u), ToFixed(v), stepU_, stepV_, n, walk)) {
@@ -223,6 +234,27 @@ public:
     }
 
 private:
+    // The texels of the row fetched for the last span (the general path
+    // below, without a gather), reused while a span starts at the same
+    // column and point of the same texel row. False where the row would be
+    // written straight into the target.
+    bool UprightRow(int y, int x0, int n, double u, double v) const {
+        const int64_t fu = ToFixed(u), fv = ToFixed(v);
+        if (x0 != fetched_.x0 || n != fetched_.n || fu != fetched_.u || fv >> 16 != fetched_.texelRow) {
+            FetchNearest(src_, fu, fv, stepU_, 0, n, row_);
+            if (src_.kind == SourceKind::KeyBlack)
+                for (int i = 0; i < n; ++i) row_[i] = KeyTexel(row_[i]);
+            fetched_ = {x0, n, fu, fv >> 16};
+        }
+        painter_.Row(x0, y, row_, n);
+        return true;
+    }
+
+    struct Fetched {
+        int x0 = 0, n = -1;
+        int64_t u = 0, texelRow = 0;
+    };
+
     const Painter& painter_;
     const SourceView& src_;
     const TexMap& map_;
@@ -233,6 +265,8 @@ private:
     GatherBlendFn gather_ = nullptr;   // blending straight from the picture, when the draw can
     TexelWalk walk_;
     bool subtract_ = false;
+    bool upright_ = false;
+    mutable Fetched fetched_;   // what row_ holds, for upright pictures
 };
 
 double TriangleArea(Point2 a, Point2 b, Point2 c) {
@@ -257,4 +291,5 @@ void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 
 }
 
 void testing::UseGatheredBlends(bool on) { g_gatheredBlends = on; }
+void testing::ReuseUprightRows(bool on) { g_uprightRows = on; }
 }  // namespace kit

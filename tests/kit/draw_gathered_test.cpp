@@ -18,6 +18,7 @@ class GatheredDrawTest : public drawtest::DrawTest {
 protected:
     void TearDown() override {
         kit::testing::UseGatheredBlends(true);
+        kit::testing::ReuseUprightRows(true);
         drawtest::DrawTest::TearDown();
     }
 };
@@ -42,8 +43,10 @@ struct Place {
     int mirror;
 };
 
-std::vector<uint32_t> DrawAll(bool gathered, const std::vector<int>& graphs, const std::vector<Place>& places) {
+std::vector<uint32_t> DrawAll(bool gathered, const std::vector<int>& graphs, const std::vector<Place>& places,
+                              bool reuseRows = true) {
     kit::testing::UseGatheredBlends(gathered);
+    kit::testing::ReuseUprightRows(reuseRows);
     drawtest::ResetDrawing();
     // A background whose alpha bytes are not all 255 (drawables without alpha may hold such).
     std::mt19937 random(5);
@@ -61,6 +64,11 @@ std::vector<uint32_t> DrawAll(bool gathered, const std::vector<int>& graphs, con
                     DrawGraphRotated(p.x, p.y, p.scale, p.angle, graph, transparent, p.mirror);
                     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
                     DrawGraphQuad(x - 31, y - 7, x + 40, y - 19, x + 29, y + 35, x - 25, y + 22, graph, transparent);
+                    // Upright: stretched (mirrored where the corners swap) and an axis-aligned quad.
+                    const int w = static_cast<int>(37 * p.scale), h = static_cast<int>(29 * p.scale);
+                    if (p.mirror) DrawGraphStretched(x + w / 2, y - h / 2, x - w / 2, y + h / 2, graph, transparent);
+                    else DrawGraphStretched(x - w / 2, y - h / 2, x + w / 2, y + h / 2, graph, transparent);
+                    DrawGraphQuad(x - 3, y + 5, x + w, y + 5, x + w, y + 5 + h * 2, x - 3, y + 5 + h * 2, graph, transparent);
                 }
             }
         }
@@ -85,6 +93,23 @@ TEST_F(GatheredDrawTest, GatheredBlendsGiveTheFetchedRowsFrames) {
     const std::vector<uint32_t> gathered = DrawAll(true, graphs, places);
     size_t differing = 0;
     for (size_t i = 0; i < fetched.size(); ++i) differing += fetched[i] != gathered[i];
+    EXPECT_EQ(differing, 0u);
+}
+// Upright pictures blending one fetched texel row on every pixel row that
+// lands on it give the frames of taking each row on its own.
+TEST_F(GatheredDrawTest, ReusedUprightRowsGiveEachRowsFrames) {
+    std::mt19937 random(47);
+    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, Texels(37, 23, true, random), true),
+                                     drawtest::MakeGraph(19, 40, Texels(19, 40, false, random), false)};
+    // Magnified a little and a lot, shrunk, mirrored, at sub-pixel places and over every edge.
+    const std::vector<Place> places = {
+        {320.25, 240.5, 1.34, 0.0, 0}, {100.7, 80.1, 2.6, 0.0, 0},  {5.5, 200.0, 3.3, 0.0, 1},
+        {634.9, 30.3, 1.7, 0.0, 0},    {300.0, 2.0, 0.37, 0.0, 0},  {200.2, 477.8, 5.1, 0.0, 1},
+        {-10.0, -6.0, 4.0, 0.0, 0},    {645.0, 470.0, 2.2, 0.0, 0}, {420.5, 300.5, 1.02, 0.0, 1}};
+    const std::vector<uint32_t> each = DrawAll(true, graphs, places, false);
+    const std::vector<uint32_t> reused = DrawAll(true, graphs, places, true);
+    size_t differing = 0;
+    for (size_t i = 0; i < each.size(); ++i) differing += each[i] != reused[i];
     EXPECT_EQ(differing, 0u);
 }
 }  // namespace
