@@ -26,14 +26,6 @@ void DrawEffectLayer(DungeonSession* s, int layer, int r) {
         if (list[i] != kMapEffectRowEmpty) DrawMapEffect(s, list[i]);
 }
 
-// The list of characters of a column and half row, null when it is empty
-// or outside the lists (lists are packed, their counts kept with them).
-CharState** ListedCharacters(DungeonSession* s, int c, int halfRow) {
-    const int col = c + kCellListColumnOffset, row = halfRow + kCellListRowOffset;
-    if (col < 0 || col >= kCellListColumns || row < 0 || row >= kCellListRows) return nullptr;
-    return s->cellListCounts[col][row] > 0 ? s->cellLists[col][row] : nullptr;
-}
-
 bool ShowsCharacter(const FieldWindow& w, const CharState* ch) {
     return !w.heroineOnly || (ch->stats && ch->stats->ownerId < 0);
 }
@@ -43,7 +35,7 @@ void DrawHalfRow(const FieldWindow& w, int r, int halfRow, int firstColumn, int 
     if (r < -20 || r >= s->height + 20) return;
     for (int c = firstColumn; c <= lastColumn; ++c) {
         if (c < -20 || c >= s->width + 20) continue;
-        CharState** list = ListedCharacters(s, c, halfRow);
+        CharState** list = s->CellList(c, halfRow);
         if (!list) continue;
         for (int i = 0; i < kCellListCapacity; ++i)
             if (list[i] && ShowsCharacter(w, list[i])) list[i]->Draw(s, 0);
@@ -52,7 +44,7 @@ void DrawHalfRow(const FieldWindow& w, int r, int halfRow, int firstColumn, int 
 
 void DrawShadowsOfCell(DungeonSession* s, int c, int halfRow) {
     if (c < -20 || c >= s->width + 20 || halfRow < -40 || halfRow >= 2 * s->height + 40) return;
-    CharState** list = ListedCharacters(s, c, halfRow);
+    CharState** list = s->CellList(c, halfRow);
     if (!list) return;
     for (int i = 0; i < kCellListCapacity; ++i)
         if (list[i]) list[i]->DrawShadow(s);
