@@ -17,6 +17,9 @@ void UpdateRoomCellsNear(DungeonSession* session, int x, int y);
 // map about (centreX, centreY); strength is the alpha of modes other than 1.
 void DrawMiniMap(DungeonSession* session, int mode, bool centreOnHeroine, double centreX, double centreY,
                  double strength);
+// Tests: false draws every minimap tile on its own in the cells' order (the
+// plain way the merged rows must match pixel for pixel).
+void UseMergedMiniMapTiles(bool merged);
 // The darkness of a dark floor round the light's centre.
 void DrawDarknessOverlay(DungeonSession* session);
 

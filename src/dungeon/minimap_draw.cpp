@@ -18,11 +18,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int kWarpPairs = 100;  // codes 200 … 299
+bool MergedTiles = true;
 
 bool Inside(const DungeonSession* s, int x, int y) { return x >= 0 && y >= 0 && x < s->width && y < s->height; }
 
@@ -70,6 +72,121 @@ int MapIconOf(int code) {
 
 struct MapLayout {
     int size, cols, rows, left, top;
+};
+
+// The tiles and markers of the map window. Tiles never overlap one another
+// and each is one colour at one strength, so a row of equal neighbours is
+// one rectangle of the same pixels. Markers may reach into neighbouring
+// tiles: a tile touched by a marker of a cell before it keeps its place
+// after that marker; every other tile is drawn before all markers.
+class MapCells {
+public:
+    MapCells(DungeonSession* s, const MapLayout& m, int cx, int cy, int hx, int hy, int alpha, bool playModes)
+        : m_(m), alpha_(alpha) {
+        const int x0 = cx - m.cols, y0 = cy - m.rows;
+        cols_ = std::min(2 * m.cols + 1, kMaxSide);
+        rows_ = std::min(2 * m.rows + 1, kMaxSide);
+        const bool markers = !(s->player && s->player->statusTimers[5] >= 0);
+        const double itemSight = PlayerStatBlock.infl2;
+        for (int i = 0; i < cols_; ++i) {
+            for (int j = 0; j < rows_; ++j) {
+                Cell& c = cells_[i][j];
+                const int x = x0 + i, y = y0 + j;
+                if (x < -kMinimapMargin || y < -kMinimapMargin || x >= s->width + kMinimapMargin ||
+                    y >= s->height + kMinimapMargin)
+                    continue;
+                const int v = MiniMapValue(s, x, y);
+                c.tile = TileColour(v, c.colour);
+                c.strength = v == 1 && playModes ? static_cast<int>(alpha * 0.65) : alpha;
+                c.deferred = c.deferred || !MergedTiles;  // an earlier marker may have set it
+                if (!markers) continue;
+                const int distance = std::abs(x - hx) + std::abs(y - hy);
+                c.item = Inside(s, x, y) && s->floorObjects[x * kFloorGridSize + y] >= 10000 &&
+                         (s->revealFlags[1] || (c.tile && distance <= itemSight));
+                if (x == hx && y == hy) {
+                    c.circle = static_cast<int8_t>((m.size - 1) / (PositiveMod(PlayFrame / 15, 2) + 1));
+                    c.circleColour = PackColor(240, 240, 100);
+                } else if (HasCharacters(s, x, y) && (s->revealFlags[2] || distance <= s->sightRanges[3])) {
+                    c.circle = static_cast<int8_t>((m.size + 1) / 2);
+                    c.circleColour = PackColor(255, 70, 0);
+                }
+                if (c.circle >= 0) Defer(i, j, c.circle);
+            }
+        }
+    }
+
+    void Draw() {
+        int strength = alpha_;
+        auto blend = [&](int want) {
+            if (want != strength) SetBlendMode(1, want);
+            strength = want;
+        };
+        for (int j = 0; j < rows_; ++j) {
+            for (int i = 0; i < cols_;) {
+                const Cell& c = cells_[i][j];
+                if (!c.tile || c.deferred) {
+                    ++i;
+                    continue;
+                }
+                int end = i + 1;
+                while (end < cols_ && Same(cells_[end][j], c)) ++end;
+                blend(c.strength);
+                DrawRectShape(PixelX(i), PixelY(j), PixelX(end), PixelY(j + 1), c.colour, 1);
+                i = end;
+            }
+        }
+        blend(alpha_);
+        const int mid = m_.size / 2;
+        for (int i = 0; i < cols_; ++i) {
+            for (int j = 0; j < rows_; ++j) {
+                const Cell& c = cells_[i][j];
+                const int px = PixelX(i), py = PixelY(j);
+                if (c.tile && c.deferred) {
+                    blend(c.strength);
+                    DrawRectShape(px, py, px + m_.size, py + m_.size, c.colour, 1);
+                    blend(alpha_);
+                }
+                if (c.item) DrawRectShape(px, py, px + m_.size, py + m_.size, PackColor(255, 230, 60), 0);
+                if (c.circle >= 0) DrawCircleShape(px + mid, py + mid, c.circle, c.circleColour, 1);
+            }
+        }
+    }
+
+private:
+    static constexpr int kMaxSide = 61;
+    struct Cell {
+        bool tile = false;
+        bool deferred = false;  // drawn in its own place among the markers
+        bool item = false;
+        int8_t circle = -1;     // the marker circle's radius, or −1
+        uint32_t colour = 0;
+        uint32_t circleColour = 0;
+        int strength = 0;
+    };
+    static bool Same(const Cell& a, const Cell& b) {
+        return a.tile && !a.deferred && a.colour == b.colour && a.strength == b.strength;
+    }
+    int PixelX(int i) const { return m_.left + i * m_.size; }
+    int PixelY(int j) const { return m_.top + j * m_.size; }
+    // Marks the tiles after cell (i, j) that its circle of radius r reaches.
+    void Defer(int i, int j, int r) {
+        const int mid = m_.size / 2;
+        const int left = PixelX(i) + mid - r, right = PixelX(i) + mid + r;
+        const int top = PixelY(j) + mid - r, bottom = PixelY(j) + mid + r;
+        const int a0 = std::max(0, FloorDiv(left - m_.left, m_.size));
+        const int a1 = std::min(cols_ - 1, FloorDiv(right - m_.left, m_.size));
+        const int b0 = std::max(0, FloorDiv(top - m_.top, m_.size));
+        const int b1 = std::min(rows_ - 1, FloorDiv(bottom - m_.top, m_.size));
+        for (int a = a0; a <= a1; ++a)
+            for (int b = b0; b <= b1; ++b)
+                if (a > i || (a == i && b > j)) cells_[a][b].deferred = true;
+    }
+    static int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+    MapLayout m_;
+    int alpha_;
+    int cols_ = 0, rows_ = 0;
+    Cell cells_[kMaxSide][kMaxSide];
 };
 
 void DrawCampLayers(DungeonSession* s, const MapLayout& m, int cx, int cy, double centreX, double centreY, int hx,
@@ -139,40 +256,14 @@ void DrawMiniMap(DungeonSession* s, int mode, bool centreOnHeroine, double centr
         m = {10, 22, 22, 95, 20};
     }
     const bool playModes = mode == 1 || mode == 2;
-    const bool markers = !(heroine && heroine->statusTimers[5] >= 0);
-    const double itemSight = PlayerStatBlock.infl2;
     SetBlendMode(1, alpha);
-    for (int x = cx - m.cols; x <= cx + m.cols; ++x) {
-        for (int y = cy - m.rows; y <= cy + m.rows; ++y) {
-            if (x < -kMinimapMargin || y < -kMinimapMargin || x >= s->width + kMinimapMargin ||
-                y >= s->height + kMinimapMargin)
-                continue;
-            const int px = m.left + (x - (cx - m.cols)) * m.size, py = m.top + (y - (cy - m.rows)) * m.size;
-            const int v = MiniMapValue(s, x, y);
-            uint32_t colour = 0;
-            const bool tile = TileColour(v, colour);
-            if (tile) {
-                if (v == 1 && playModes) SetBlendMode(1, static_cast<int>(alpha * 0.65));
-                DrawRectShape(px, py, px + m.size, py + m.size, colour, 1);
-                if (v == 1 && playModes) SetBlendMode(1, alpha);
-            }
-            if (!markers) continue;
-            const int distance = std::abs(x - hx) + std::abs(y - hy);
-            if (Inside(s, x, y) && s->floorObjects[x * kFloorGridSize + y] >= 10000 &&
-                (s->revealFlags[1] || (tile && distance <= itemSight)))
-                DrawRectShape(px, py, px + m.size, py + m.size, PackColor(255, 230, 60), 0);
-            const int mid = m.size / 2;
-            if (x == hx && y == hy) {
-                const int r = (m.size - 1) / (PositiveMod(PlayFrame / 15, 2) + 1);
-                DrawCircleShape(px + mid, py + mid, r, PackColor(240, 240, 100), 1);
-            } else if (HasCharacters(s, x, y) && (s->revealFlags[2] || distance <= s->sightRanges[3])) {
-                DrawCircleShape(px + mid, py + mid, (m.size + 1) / 2, PackColor(255, 70, 0), 1);
-            }
-        }
-    }
+    MapCells cells(s, m, cx, cy, hx, hy, alpha, playModes);
+    cells.Draw();
     if (!playModes) DrawCampLayers(s, m, cx, cy, centreX, centreY, hx, hy, strength);
     SetBlendMode(0, 255);
 }
+
+void UseMergedMiniMapTiles(bool merged) { MergedTiles = merged; }
 
 void DrawDarknessOverlay(DungeonSession* s) {
     if (!s || s->darkness <= 0) return;

@@ -4,8 +4,10 @@
 
 #include "dungeon/floor_cells.h"
 #include "dungeon/minimap.h"
+#include "kit/surface.h"
 
 #include <algorithm>
+#include <random>
 
 namespace {
 using testing_field::kFloorH;
@@ -119,6 +121,51 @@ TEST_F(MinimapTest, MarkersStayInsideTheFloorAndHideInTheDark) {
     heroine_.statusTimers[5] = 10;
     log = LogMap(2);
     EXPECT_FALSE(std::any_of(log.begin(), log.end(), [](const DrawCall& c) { return c.kind == "circle" || c.filled == 0; }));
+}
+
+// Tiles merged into rows give the frame of tiles drawn one by one in the
+// cells' order, markers reaching into later tiles included.
+TEST_F(MinimapTest, MergedTileRowsGiveTheTileByTileFrame) {
+    struct Case {
+        int mode;
+        int playFrame;     // the heroine's circle at both sizes, the blinking kinds at both colours
+        bool dark;         // her darkness status hides the markers
+        bool allMarkers;   // items and characters shown at any distance
+    };
+    const Case cases[] = {{1, 0, false, false}, {1, 15, false, true}, {2, 4, false, true},
+                          {2, 20, true, false}, {-1, 7, false, true}, {0, 30, false, false}};
+    const int kinds[] = {0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 9, 50, 52, 8};
+    std::mt19937 random(17);
+    for (const Case& c : cases) {
+        for (int& v : S().minimap) v = kinds[random() % std::size(kinds)];
+        for (int x = 0; x < kFloorW; ++x)
+            for (int y = 0; y < kFloorH; ++y) Object(x, y) = random() % 5 == 0 ? 10000 : 0;
+        for (auto& column : S().cellListCounts)
+            for (auto& count : column) count = 0;
+        // Characters in runs of neighbouring cells, down and across, and past the floor's edge.
+        for (const auto& [x, y] : {std::pair{2, 2}, {2, 3}, {3, 3}, {9, 5}, {10, 5}, {10, 6}, {-2, 4}, {13, 11}})
+            S().cellListCounts[x + kCellListColumnOffset][2 * y + kCellListRowOffset] = 1;
+        PlayFrame = c.playFrame;
+        DungeonFrameCounter = c.playFrame;
+        heroine_.statusTimers[5] = c.dark ? 10 : -1;
+        S().revealFlags[1] = S().revealFlags[2] = c.allMarkers ? 1 : 0;
+        std::vector<uint32_t> frames[3];
+        for (const int k : {0, 1, 2}) {
+            UseMergedMiniMapTiles(k == 2);
+            std::mt19937 background(3);
+            for (uint32_t& p : kit::BackBuffer().pixels) p = static_cast<uint32_t>(background()) | 0xFF000000u;
+            if (k > 0) DrawMiniMap(&S(), c.mode, true, 0, 0, 0.8);
+            frames[k] = kit::BackBuffer().pixels;
+        }
+        UseMergedMiniMapTiles(true);
+        size_t drawn = 0, differing = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) {
+            drawn += frames[0][i] != frames[1][i];
+            differing += frames[1][i] != frames[2][i];
+        }
+        EXPECT_GT(drawn, 5000u) << "mode " << c.mode;
+        EXPECT_EQ(differing, 0u) << "mode " << c.mode << ", frame " << c.playFrame;
+    }
 }
 
 TEST_F(MinimapTest, WarpLinksCoverEveryPairCode) {
