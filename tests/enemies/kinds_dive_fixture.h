@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace testing_enemies {
 class KindsDiveTest : public testing_dive::DiveTest {
@@ -80,6 +81,11 @@ protected:
             if (auto* k = dynamic_cast<K*>(s.characters[i])) return k;
         }
         return nullptr;
+    }
+    // Whether a boss gate (20010, 20011) stands in the object table.
+    static bool GateSet(const DungeonSession& s) {
+        return std::any_of(std::begin(s.mgs), std::end(s.mgs),
+                           [](const MgRecord& r) { return r.type == 20010 || r.type == 20011; });
     }
     // The frame hashes of a capturing dive without the marks (0) left where
     // a frame was saved.
