@@ -28,6 +28,10 @@ protected:
         // her defeat event named; the dive's runner would start it at once.
         EventFileName[0] = '\0';
         eventframe = -1;
+        // The next floor is built in the time a frame leaves over, drawing on
+        // the same random numbers as play: each dive starts its frame timing
+        // afresh, or a second dive would share them out differently.
+        InitFrameTiming();
         PlayFrame = 0;
         DungeonFrameCounter = 0;
         SetFixedRandomSeed(seed);
