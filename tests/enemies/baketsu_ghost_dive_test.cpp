@@ -28,7 +28,8 @@ struct HallRun {
     int pauseAt = -1, walkAt = -1, firstBallAt = -1, secondBallAt = -1;
     int caughtAt = -1, freeAt = -1, holderStateAfter = 0;
     int fatalAt = -1, firstBlastAt = -1, removedAt = -1;
-    int ballsLeft = -1, lockBefore = -1, lockAfter = -1;
+    int ballsLeft = -1, lockBefore = -1, lockAfter = -1, lockAtEntry = -1;
+    bool gateSet = false;
     size_t grabFrom = 0;  // hashes recorded before the grab phase
     bool handledOnce = false;
 };
@@ -86,6 +87,7 @@ HallRun BaketsuGhostDiveTest::Dive(bool capture) {
         DungeonSession& s = *live;
         Player& h = *s.player;
         const int on = onFloor_;
+        if (on == 1) run.lockAtEntry = s.switchLock;
         if (on == 1) {  // one open hall floor, whatever the generator's rooms left
             for (int x = 4; x < 36; ++x) {
                 for (int y = 6; y < 27; ++y) s.cells[x * kFloorGridSize + y] = kCellLargeRoomFloor;
@@ -180,6 +182,7 @@ HallRun BaketsuGhostDiveTest::Dive(bool capture) {
                 run.removedAt = on;
                 run.ballsLeft = CountBalls(s);
                 run.lockAfter = CountLivingBosses(&s) * 1000 + s.switchLock;
+                run.gateSet = GateSet(s);
                 phase = Phase::Done;
             }
             break;
@@ -209,7 +212,9 @@ TEST_F(BaketsuGhostDiveTest, TheHallIsFoughtThroughAndTheRunRepeats) {
     EXPECT_EQ(first.ballsLeft, 0);
     EXPECT_TRUE(first.handledOnce);
     EXPECT_GE(first.lockBefore, 0) << "it is the floor's boss";
+    EXPECT_GE(first.lockAtEntry, 198) << "the living boss locks the gate";
     EXPECT_LT(first.lockAfter, 100) << "no living boss keeps the gate locked";
+    EXPECT_TRUE(first.gateSet) << "its defeat opens the hall's gate";
     for (const char* name : {"bucket_volley", "bucket_grab", "bucket_collapse"})
         ExpectGoldenFrame(folder_.str() + "/" + name + ".png", std::string("enemies/") + name);
     const HallRun second = Dive(false);

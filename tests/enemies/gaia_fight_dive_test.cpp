@@ -2,9 +2,10 @@
 // by the test dive stage, stepped as RunScene steps it (virtual clock,
 // scripted keys, fixed seed). While the Gaia chooses, the test keeps the
 // heroine clear of its bite; otherwise she punches its risen parts, her HP
-// held up by the test; the test lowers the Gaia's HP at chosen states. The states run their course to the defeat,
-// the Gaia is removed and no boss is left; a second fight runs through the
-// same states.
+// held up by the test; the test lowers the Gaia's HP at chosen states. The
+// states run their course to the defeat, the Gaia is removed, no boss is
+// left and the floor's gate opens; a second fight hashes the same frame by
+// frame.
 #include "characters/bosses.h"
 #include "characters/player_stats.h"
 #include "enemies/gaia.h"
@@ -27,6 +28,8 @@ struct FightRecord {
     int landedAt = -1;        // the dying leap's landing (state -241)
     int removedAt = -1;
     int livingBosses = -1;
+    int lockAfter = -1;  // five frames after the removal
+    bool gateSet = false;
 };
 
 class GaiaFightDiveTest : public SampleKindsDiveTest {
@@ -76,6 +79,8 @@ protected:
                 if (rec.removedAt < 0) rec.removedAt = on;
                 if (on == rec.removedAt + 5) {
                     rec.livingBosses = CountLivingBosses(&s);
+                    rec.lockAfter = s.switchLock;
+                    rec.gateSet = GateSet(s);
                     break;
                 }
                 continue;
@@ -132,16 +137,14 @@ TEST_F(GaiaFightDiveTest, TheWholeFightRunsToTheDefeatInTheSameStatesTwice) {
     ASSERT_GT(first.landedAt, 0);
     EXPECT_EQ(first.removedAt - first.landedAt, 446) << "removed at defeat counter 445";
     EXPECT_EQ(first.livingBosses, 0);
+    EXPECT_LT(first.lockAfter, 99) << "the gate's lock runs down";
+    EXPECT_TRUE(first.gateSet) << "the floor's gate opens";
     const FightRecord second = Fight();
     EXPECT_EQ(first.states, second.states);
     EXPECT_EQ(first.hashes.size(), second.hashes.size());
-    // The per-frame hashes part somewhere in the fight although the states
-    // agree (like the BAKETSU hall's after her first knockdown): where is
-    // reported, not asserted, until that is found.
     size_t same = 0;
     while (same < first.hashes.size() && same < second.hashes.size() && first.hashes[same] == second.hashes[same])
         ++same;
-    RecordProperty("framesAlike", static_cast<int>(same));
-    std::printf("the fights agree for %zu of %zu frames\n", same, first.hashes.size());
+    EXPECT_EQ(same, first.hashes.size()) << "the fights part at frame " << same;
 }
 }  // namespace

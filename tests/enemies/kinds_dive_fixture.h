@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace testing_enemies {
 class KindsDiveTest : public testing_dive::DiveTest {
@@ -27,6 +28,10 @@ protected:
         // her defeat event named; the dive's runner would start it at once.
         EventFileName[0] = '\0';
         eventframe = -1;
+        // The next floor is built in the time a frame leaves over, drawing on
+        // the same random numbers as play: each dive starts its frame timing
+        // afresh, or a second dive would share them out differently.
+        InitFrameTiming();
         PlayFrame = 0;
         DungeonFrameCounter = 0;
         SetFixedRandomSeed(seed);
@@ -80,6 +85,11 @@ protected:
             if (auto* k = dynamic_cast<K*>(s.characters[i])) return k;
         }
         return nullptr;
+    }
+    // Whether a boss gate (20010, 20011) stands in the object table.
+    static bool GateSet(const DungeonSession& s) {
+        return std::any_of(std::begin(s.mgs), std::end(s.mgs),
+                           [](const MgRecord& r) { return r.type == 20010 || r.type == 20011; });
     }
     // The frame hashes of a capturing dive without the marks (0) left where
     // a frame was saved.
