@@ -60,9 +60,6 @@ protected:
         InitPlayerStatBlock(PlayerStatBlock, nullptr);
         testing_items::ClearItemState();
         SceneFrameCount = 0;
-        // The heroine's stat block carries her owner mark, as in the game (the
-        // item fixture's reset leaves 0, which no enemy hit looks for).
-        PlayerStatBlock.ownerId = -1;
         BeginDive(6, 1, "Arena", 62, 6000);
         int lastState = 0x7FFFFFFF;
         bool halved = false, ended = false;

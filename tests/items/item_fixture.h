@@ -49,6 +49,7 @@ inline void ClearItemState() {
     std::fill(std::begin(GearSlots), std::end(GearSlots), -1);
     std::fill(std::begin(RingSlots), std::end(RingSlots), -1);
     PlayerStatBlock = PlayerStats{};
+    PlayerStatBlock.ownerId = -1;  // the heroine's mark, as the game's own reset leaves it
     NOWCHARACTER = MORINE;
     CurrentSession = nullptr;
 }
