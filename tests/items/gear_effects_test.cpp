@@ -27,7 +27,7 @@ protected:
     // The base block of the current heroine without a session.
     static PlayerStats Base() {
         PlayerStats s;
-        InitPlayerStatBlock(s, nullptr);
+        ResetPlayerStatBlock(s);  // the heroine's mark, as the item fixture leaves it
         return s;
     }
     static PlayerStats Applied(const std::vector<ItemHandle>& handles) {
