@@ -30,7 +30,6 @@ struct HallRun {
     int fatalAt = -1, firstBlastAt = -1, removedAt = -1;
     int ballsLeft = -1, lockBefore = -1, lockAfter = -1, lockAtEntry = -1;
     bool gateSet = false;
-    size_t grabFrom = 0;  // hashes recorded before the grab phase
     bool handledOnce = false;
 };
 
@@ -135,7 +134,6 @@ HallRun BaketsuGhostDiveTest::Dive(bool capture) {
             else Keys(0, 0, 0, 0, false);
             if (boss && boss->state == 191) {
                 boss->hp = boss->LastHp = 150;  // below 40 %
-                run.grabFrom = run.hashes.size();
                 phase = Phase::Grab;
             }
             break;
@@ -218,13 +216,11 @@ TEST_F(BaketsuGhostDiveTest, TheHallIsFoughtThroughAndTheRunRepeats) {
     for (const char* name : {"bucket_volley", "bucket_grab", "bucket_collapse"})
         ExpectGoldenFrame(folder_.str() + "/" + name + ".png", std::string("enemies/") + name);
     const HallRun second = Dive(false);
-    // The runs agree frame by frame through the bump, the pause and the first
-    // volley; from the first blow that knocks her down in the grab phase they
-    // part (see the notes), so the comparison ends there.
-    ASSERT_GT(first.grabFrom, 400u);
-    ASSERT_EQ(first.grabFrom, second.grabFrom);
+    // The second run agrees with the first frame by frame, grab and collapse
+    // included.
+    ASSERT_EQ(first.hashes.size(), second.hashes.size());
     size_t differ = 0;
-    while (differ < first.grabFrom && first.hashes[differ] == second.hashes[differ]) ++differ;
-    EXPECT_EQ(differ, first.grabFrom) << "the runs part at frame " << differ;
+    while (differ < first.hashes.size() && first.hashes[differ] == second.hashes[differ]) ++differ;
+    EXPECT_EQ(differ, first.hashes.size()) << "the runs part at frame " << differ;
 }
 }  // namespace
