@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         GhostBaketsuTest::SetUp();
         savedShadow_ = ShadowImage;
-        ShadowImage = Picture(32, 32, 90, 90, 90);
+        ShadowImage = MarkedPicture(32, 32, 90, 90, 90);
         FieldCamera.centreX = 29.0;
         FieldCamera.centreY = 25.0;
         PlayFrame = 0;
@@ -35,28 +35,18 @@ protected:
         std::fill(std::begin(BaketsuImages), std::end(BaketsuImages), -1);
         std::fill(std::begin(GhostImages), std::end(GhostImages), -1);
         ShadowImage = savedShadow_;
-        for (int h : made_) DeleteGraphHandle(h);
         GhostBaketsuTest::TearDown();
-    }
-    int Picture(int w, int h, int r, int g, int b) {
-        const int p = CreateDrawableScreen(w, h, 0);
-        FillGraphColor(p, r, g, b);
-        SetDrawTargetScreen(p);
-        DrawRectShape(0, 0, w, 3, PackColor(255, 255, 255), 1);
-        SetDrawTargetScreen(-2);
-        made_.push_back(p);
-        return p;
     }
     // Pictures for every entry the BAKETSU, its balls and the ghost draw.
     void MakePictures() {
         const int n = static_cast<int>(std::size(BaketsuImages));
         for (int i = 0; i < n; ++i) {
             const bool strip = i >= kBaketsuStripBase && i < kBaketsuHand;
-            BaketsuImages[i] = Picture(strip ? 16 : 48, strip ? 64 : 48, 40 + (i * 53) % 200,
+            BaketsuImages[i] = MarkedPicture(strip ? 16 : 48, strip ? 64 : 48, 40 + (i * 53) % 200,
                                        60 + (i * 97) % 180, 80 + (i * 31) % 160);
         }
         for (int i = 0; i < kGhostImageCount; ++i)
-            GhostImages[i] = Picture(40, 56, 200 - (i * 37) % 120, 90 + (i * 41) % 150, 220 - (i * 29) % 100);
+            GhostImages[i] = MarkedPicture(40, 56, 200 - (i * 37) % 120, 90 + (i * 41) % 150, 220 - (i * 29) % 100);
     }
     int Balls() {
         int n = 0;
@@ -64,7 +54,6 @@ protected:
             if (dynamic_cast<ENK_BkCannon*>(S().characters[slot])) ++n;
         return n;
     }
-    std::vector<int> made_;
     int savedShadow_ = -1;
 };
 

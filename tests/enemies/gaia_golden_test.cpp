@@ -26,13 +26,13 @@ protected:
         const int n = static_cast<int>(sizeof(GaiaImageSet) / sizeof(int));
         for (int i = 0; i < n; ++i) {
             const bool wing = i >= n - 16;
-            v[i] = Picture(wing ? 42 : 48, wing ? 132 : 48, 40 + (i * 53) % 200, 60 + (i * 97) % 180,
+            v[i] = MarkedPicture(wing ? 42 : 48, wing ? 132 : 48, 40 + (i * 53) % 200, 60 + (i * 97) % 180,
                            80 + (i * 31) % 160);
         }
         savedChip_ = MapChipImages[4];
         savedShadow_ = ShadowImage;
-        MapChipImages[4] = Picture(32, 32, 150, 120, 90);
-        ShadowImage = Picture(32, 32, 90, 90, 90);
+        MapChipImages[4] = MarkedPicture(32, 32, 150, 120, 90);
+        ShadowImage = MarkedPicture(32, 32, 90, 90, 90);
         FieldCamera.centreX = 30.5;
         FieldCamera.centreY = 27.5;
         PlayFrame = 0;
@@ -42,17 +42,7 @@ protected:
         for (int i = 0; i < static_cast<int>(sizeof(GaiaImageSet) / sizeof(int)); ++i) v[i] = -1;
         MapChipImages[4] = savedChip_;
         ShadowImage = savedShadow_;
-        for (int h : made_) DeleteGraphHandle(h);
         GaiaTest::TearDown();
-    }
-    int Picture(int w, int h, int r, int g, int b) {
-        const int p = CreateDrawableScreen(w, h, 0);
-        FillGraphColor(p, r, g, b);
-        SetDrawTargetScreen(p);
-        DrawRectShape(0, 0, w, 3, PackColor(255, 255, 255), 1);
-        SetDrawTargetScreen(-2);
-        made_.push_back(p);
-        return p;
     }
     // The boss risen at the arena's centre, its pose held at `code`.
     ENK_Gaia* Risen(int code, int frames) {
@@ -81,7 +71,6 @@ protected:
         DeleteGraphHandle(screen);
         ExpectGoldenFrame(path, std::string("enemies/") + name);
     }
-    std::vector<int> made_;
     int savedChip_ = -1, savedShadow_ = -1;
 };
 

@@ -8,10 +8,13 @@
 #include "core/loading_view.h"
 #include "core/sound_loading.h"
 #include "core/sound_objects.h"
+#include "kit/draw_shape.h"
+#include "kit/frame.h"
 #include "kit/graph.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_enemies {
 
@@ -38,6 +41,8 @@ protected:
         ReleaseSoundTable();
     }
     void TearDown() override {
+        for (int h : madePictures_) DeleteGraphHandle(h);
+        madePictures_.clear();
         RemoveAllEnemies(&S());
         FreeEnemyDbCache(&S());
         ReleaseEnemyImages();
@@ -51,6 +56,17 @@ protected:
         const std::string host = game_.Write(relative, "");
         SaveGraphPng(g, host.c_str());
         DeleteGraphHandle(g);
+    }
+    // A w × h picture of one colour with a white mark along its top, for
+    // drawing tests; freed at the end of the test.
+    int MarkedPicture(int w, int h, int r, int g, int b) {
+        const int p = CreateDrawableScreen(w, h, 0);
+        FillGraphColor(p, r, g, b);
+        SetDrawTargetScreen(p);
+        DrawRectShape(0, 0, w, 3, PackColor(255, 255, 255), 1);
+        SetDrawTargetScreen(-2);
+        madePictures_.push_back(p);
+        return p;
     }
     template <class Kind>
     Kind* SpawnKind(int id, double x, double y) {
@@ -76,5 +92,6 @@ protected:
         }
         return n;
     }
+    std::vector<int> madePictures_;
 };
 }  // namespace testing_enemies
