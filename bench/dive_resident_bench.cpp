@@ -5,29 +5,10 @@
 // VmRSS over them (rss_kb) and the process's peak (hwm_kb, VmHWM; start-up
 // and the floor builds included). One dungeon per process gives its own
 // peak: scripts/idle-figures.sh runs them so. Goal 64 MB on each floor.
-#include "characters/enemy_db.h"
 #include "characters/player.h"
-#include "characters/player_stats.h"
-#include "core/angle.h"
-#include "core/frame_timing.h"
-#include "core/game_state.h"
-#include "core/graphic_tables.h"
-#include "core/input_state.h"
-#include "core/random.h"
-#include "core/sound_loading.h"
-#include "dungeon/dungeon_info.h"
 #include "dungeon/session.h"
-#include "event/event_globals.h"
-#include "items/item_table.h"
-#include "kit/folders.h"
-#include "kit/frame.h"
-#include "kit/system.h"
-#include "kit/testing.h"
-#include "support/dive_stage.h"
-#include "support/temp_folder.h"
-#include "town/options.h"
-#include "town/system_menu.h"
-#include "town/world_map.h"
+
+#include "dive_bench_kit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,53 +32,12 @@ long StatusKb(const std::string& key) {
     return -1;
 }
 
-void StartGameState() {
-    BuildSinCosTable();
-    InitFrameTiming();
-    InitInput();
-    MakeStandardColours();
-    InitVoiceSlots();
-    LoadItemTable();
-    SetFixedRandomSeed(44);
-    SeedRandomFrom(44);
-    GameRank = 2;
-    NOWCHARACTER = 0;
-    GameMainStopped = 0;
-    EventsSuspended = 0;
-    FieldHidden = 0;
-    SystemMenuOpen = 0;
-    SystemMenuState = 0;
-    EffectGraphicsLoaded = 0;
-    InitPlayerStatBlock(PlayerStatBlock, nullptr);
-    SetEnemyDbFactory(nullptr);
-    SceneSelect = 1;
-}
-
 void BM_DiveResident(benchmark::State& state) {
     state.SetLabel("goal 64 MB a floor");
-    const int area = static_cast<int>(state.range(0));
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    TempFolder writable;
-    kit::SetGameFolder(GAMEDATA_DIR);
-    kit::SetWritableFolder(writable.str());
-    kit::testing::UseVirtualClock(true);
-    kit::testing::UseScriptedInput(true);
-    if (StartKit() != 0) {
-        state.SkipWithError("the kit did not start");
-        return;
-    }
-    StartGameState();
-    DungeonInfo info;
-    if (!LoadDungeonInfo(area, info)) {
-        state.SkipWithError("no such sample dungeon");
-        EndKit();
-        return;
-    }
-    DiveSetup setup;
-    setup.area = area;
-    setup.depth = info.depth;
-    setup.name = "Resident";
+    DiveBenchKit dive(state, static_cast<int>(state.range(0)));
+    if (!dive.ready()) return;
+    const DungeonInfo& info = dive.info;
+    const DiveSetup& setup = dive.setup;
     DiveStage::buildStepMicros = 100000;  // the next floor builds one step a frame
     long largest = 0;
     int floors = 0;
@@ -106,9 +46,7 @@ void BM_DiveResident(benchmark::State& state) {
         if (!stage->Start()) break;
         int floor = 0, onFloor = 0;
         for (int f = 0; f < kFrameLimit; ++f) {
-            if (!EndFrame(true, FrameTiming.DrawSkip == 0, SceneFrameCount % 4 == 0 ? 4 : 0)) break;
-            stage->Step();
-            if (SceneSelect != 1) break;
+            if (!DiveFrame(*stage)) break;
             if (!CurrentSession || GameFloor < 1 || DungeonFrameCounter < 1) continue;
             DungeonSession& s = *CurrentSession;
             s.player->hp = std::max(s.player->hp, 1);
@@ -130,11 +68,6 @@ void BM_DiveResident(benchmark::State& state) {
     state.counters["rss_kb"] = static_cast<double>(largest);
     state.counters["hwm_kb"] = static_cast<double>(StatusKb("VmHWM"));
     if (floors < info.depth) state.SkipWithError("not every floor was reached");
-    ReleaseAllResources();
-    SceneSelect = 0;
-    EndKit();
-    kit::testing::UseScriptedInput(false);
-    kit::testing::UseVirtualClock(false);
 }
 BENCHMARK(BM_DiveResident)
     ->ArgName("dungeon")

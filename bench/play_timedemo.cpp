@@ -34,10 +34,11 @@
 #include "town/options.h"
 #include "town/play_records.h"
 
+#include "frame_samples.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <time.h>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -59,19 +60,6 @@ constexpr MixEntry kMix[] = {
     {4000, false},  {4010, false},  {4300, false},  {25000, false}, {15001, true}, {15002, true},
     {15020, true},  {10000, true},  {8002, false},  {24920, false}, {5004, false}, {20000, false},
 };
-
-// Real milliseconds.
-double NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 bool WalkAndShoot(TestEnemy& e, DungeonSession* s) {
     if (e.state < 0) return false;
@@ -210,28 +198,18 @@ void RunTimedemo(benchmark::State& state, std::vector<int> realKinds) {
         state.SkipWithError("the kit or the generated pictures are missing (scripts/make-assets.sh)");
         return;
     }
-    std::vector<double> updates, draws, frames;
+    FrameSamples samples;
     for (auto _ : state) {
         state.PauseTiming();
         demo.Refill();
         state.ResumeTiming();
-        const double t0 = NowMs();
-        PlayUpdate();
-        const double t1 = NowMs();
-        demo.Draw();
-        const double t2 = NowMs();
-        updates.push_back(t1 - t0);
-        draws.push_back(t2 - t1);
-        frames.push_back(t2 - t0);
+        samples.Time([] { PlayUpdate(); }, [&demo] { demo.Draw(); });
         state.PauseTiming();
         ClearTextEffects(demo.session.get());
         FrameTiming.LastFrameStamp = GetTickMicros(0);
         state.ResumeTiming();
     }
-    state.counters["update_ms_median"] = Percentile(updates, 0.5);
-    state.counters["draw_ms_median"] = Percentile(draws, 0.5);
-    state.counters["frame_ms_median"] = Percentile(frames, 0.5);
-    state.counters["frame_ms_p99"] = Percentile(frames, 0.99);
+    samples.Report(state);
     int live = 0;
     for (int i = 1; i < kMgCount; ++i) live += demo.session->mgs[i].type != 0 ? 1 : 0;
     state.counters["objects"] = live;
