@@ -189,7 +189,7 @@ void PrintTable() {
                     f.updateP99, f.drawMedian, f.drawP99, f.frameMedian, f.frameP99);
         if (f.frameMedian > heaviest->figures.frameMedian) heaviest = &r;
     }
-    std::printf("heaviest: dungeon %d level %d, frame median %.3f ms (goal 2 ms)\n", heaviest->dungeon,
+    std::printf("slowest: dungeon %d level %d, frame median %.3f ms (goal 2 ms)\n", heaviest->dungeon,
                 heaviest->level, heaviest->figures.frameMedian);
 }
 }  // namespace
