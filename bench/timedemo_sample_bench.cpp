@@ -142,7 +142,10 @@ void BM_TimedemoSample(benchmark::State& state) {
         fight.Decide(s, ++call);
         const bool ended = !EndDiveFrame();
         state.ResumeTiming();
-        if (ended) break;
+        if (ended) {
+            state.SkipWithError("the window closed");
+            break;
+        }
         samples.Time([] { UpdatePlay(); }, [] { DrawPlay(); });
         state.PauseTiming();
         if (!CurrentSession || GameFloor != level) {
