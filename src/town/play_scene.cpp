@@ -80,6 +80,7 @@ bool scPlay::Start() {
     WMapReloadRequest = WMapBackgroundLoaded = WMapPointsLoaded = WMapMoveToDungeon = 0;
     WMapMoveToPoint = -1;
     DungeonMoney = 0;
+    GameOverFlag = 0;  // her fall belongs to the play before
     std::fill(std::begin(MapChipImages), std::end(MapChipImages), -1);
     SceneSubTimer = 0;
     CurrentSession = nullptr;

@@ -37,6 +37,7 @@ WMap::WMap() {
     PlayFrame = -100;
     DungeonFrameCounter = 0;
     DiveEnding = 0;
+    GameOverFlag = 0;  // back on the map, her fall is over
     ClearWMapPoints();
     // A new map reads its file again, whatever the flags of the last one
     // say (a dive sets GameArea without passing GAMEAREA).

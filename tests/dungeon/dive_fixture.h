@@ -29,6 +29,7 @@
 #include "support/headless.h"
 #include "support/test_enemy.h"
 #include "town/options.h"
+#include "town/play_records.h"
 #include "town/system_menu.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,9 @@ protected:
         SeedRandomFrom(7);
         GameRank = 2;
         NOWCHARACTER = 0;
+        // A saved setting that A turns over in play: every dive here starts
+        // with the small map, whatever an earlier dive left.
+        MiniMapMode = 1;
         GameMainStopped = 0;
         EventsSuspended = 0;
         FieldHidden = 0;

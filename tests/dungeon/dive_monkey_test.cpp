@@ -1,9 +1,10 @@
 // A monkey on the keys: dives of the sample dungeons 1 and 2 (and 3, with
 // the real ground kinds, under POMURA_MONKEY_GROUND=1) under random input (every virtual button, held for random lengths), a new dive starting
 // whenever one ends. Each frame the heroine is in slot 0 inside the floor,
-// every own-object entry names an object 1-127 and every listed character
-// is in the list of its own cell; no frame takes 5 s. POMURA_MONKEY_FRAMES
-// sets the number of frames (5,000 by default; 100,000 for the long run).
+// every own-object entry names an object 1-127, every listed character is
+// in the list of its own cell and every cell list's count is the number of
+// its entries; no frame takes 5 s. POMURA_MONKEY_FRAMES sets the number of
+// frames (5,000 by default; 100,000 for the long run).
 #include "dive_fixture.h"
 
 #include <time.h>
@@ -84,6 +85,18 @@ std::string CheckInvariants(DungeonSession& s) {
             out << "slot " << i << " not in the list of its cell (" << column << ", " << halfRow << ") but listed at ("
                 << c->listedColumn << ", " << c->listedHalfRow << "), state " << c->state << ", at (" << c->x << ", "
                 << c->y << "); ";
+        }
+    }
+    // Each list's count is the number of its entries.
+    for (int column = -kCellListColumnOffset; column < s.width + kCellListColumnOffset; ++column) {
+        for (int halfRow = -kCellListRowOffset; halfRow < 2 * s.height + kCellListRowOffset; ++halfRow) {
+            CharState** list = s.CellList(column, halfRow);
+            if (!list) continue;
+            int entries = 0;
+            for (int k = 0; k < kCellListCapacity; ++k) entries += list[k] != nullptr;
+            const int count = s.cellListCounts[column + kCellListColumnOffset][halfRow + kCellListRowOffset];
+            if (count != entries)
+                out << "list (" << column << ", " << halfRow << ") holds " << entries << " but counts " << count << "; ";
         }
     }
     return out.str();

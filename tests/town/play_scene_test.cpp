@@ -68,6 +68,16 @@ TEST_F(PlaySceneTest, ANewGameShowsLoadViewFourAndStartsItsEvent) {
     EXPECT_EQ(preField, 10);
 }
 
+// Her fall is marked until play starts again or the world map is built.
+TEST_F(PlaySceneTest, TheFallMarkLastsUntilPlayStartsAgainOrTheMapIsBuilt) {
+    GameOverFlag = 1;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(GameOverFlag, 0) << "a new play";
+    GameOverFlag = 1;
+    auto map = std::make_unique<WMap>();
+    EXPECT_EQ(GameOverFlag, 0) << "a new world map";
+}
+
 TEST_F(PlaySceneTest, AContinuedGameShowsLoadViewOne) {
     PHASE = 3;
     ASSERT_TRUE(Start());
