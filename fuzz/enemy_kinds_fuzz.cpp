@@ -3,8 +3,9 @@
 // first half, her rod's the second; the Gaia's family: the head's, bodies'
 // and blocks' files apart by zero bytes). One enemy of it is spawned beside
 // the heroine on a small open floor with a few walls and is stepped and
-// drawn for 300 frames, the heroine kept alive. With the windy, fan lasers
-// aimed at far-off and unreadable points are stepped and their trails drawn.
+// drawn for 300 frames (fewer once no enemy is left), the heroine kept
+// alive. With the windy, fan lasers aimed at far-off and unreadable points
+// are stepped and their trails drawn.
 #include "characters/enemy.h"
 #include "characters/enemy_spawn.h"
 #include "characters/mg_table.h"
