@@ -3,8 +3,9 @@
 // first half, her rod's the second; the Gaia's family: the head's, bodies'
 // and blocks' files apart by zero bytes). One enemy of it is spawned beside
 // the heroine on a small open floor with a few walls and is stepped and
-// drawn for 300 frames, the heroine kept alive. With the windy, fan lasers
-// aimed at far-off and unreadable points are stepped and their trails drawn.
+// drawn for 300 frames (fewer once no enemy is left), the heroine kept
+// alive. With the windy, fan lasers aimed at far-off and unreadable points
+// are stepped and their trails drawn.
 #include "characters/enemy.h"
 #include "characters/enemy_spawn.h"
 #include "characters/mg_table.h"
@@ -17,6 +18,7 @@
 #include "dungeon/session.h"
 #include "kit/system.h"
 #include "script/macro_table.h"
+#include "support/headless_kit.h"
 #include "support/named_files.h"
 
 #include <cstddef>
@@ -33,6 +35,8 @@ constexpr int kIds[] = {100, 101, 102, 120, 125, 160, 161, 162, 180, 199, 200, 2
                         640, 6080, 6120, 5000, 5001, 5002, 5003, 6000, 6040, 7000, 7040, 7080};
 // The windy's fan lasers' targets: far off and unreadable.
 constexpr double kLaserTargets[] = {1e30, -1e30, __builtin_nan("")};
+constexpr int kLaserRound = 50;          // frames between rounds of lasers
+constexpr int kLaserTrailEffect = 65080;  // the map effect drawing a laser's trail
 
 DungeonSession* Session = nullptr;
 
@@ -41,6 +45,7 @@ void SetUpOnce() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (StartKit() != 0) std::abort();
+    fuzzing::FindNoKitFiles();
     Session = new DungeonSession();
     CurrentSession = Session;
     Session->width = Session->height = 24;
@@ -52,6 +57,16 @@ void SetUpOnce() {
     }
     FieldCamera.centreX = FieldCamera.centreY = 12.5;
     SetEnemyDbFactory(nullptr);
+}
+
+// A trail drawn for one of the lasers this harness fired (its magic object's
+// index is the effect's parameter).
+bool IsOurLaserTrail(const MapEffect& e, const int (&ours)[std::size(kLaserTargets)]) {
+    if (e.type != kLaserTrailEffect) return false;
+    for (int mg : ours) {
+        if (mg >= 0 && e.parameter == mg) return true;
+    }
+    return false;
 }
 
 void ResetHeroine() {
@@ -99,23 +114,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetHeroine();
     SpawnEnemyGroup(Session, -1, id, 1, 13, 12, 0, nullptr, nullptr, nullptr);
     const bool lasers = id == 480;
+    int ourLasers[std::size(kLaserTargets)] = {-1, -1, -1};
     for (int frame = 0; frame < 300; ++frame) {
-        if (lasers && frame % 50 == 0) {
-            for (double t : kLaserTargets) SpawnMg(Session, 15081, 10, 5.0, 12.5, 12.5, 0.75, t, -t, 0.75);
+        if (lasers && frame % kLaserRound == 0) {
+            int n = 0;
+            for (double t : kLaserTargets)
+                ourLasers[n++] = SpawnMg(Session, 15081, 10, 5.0, 12.5, 12.5, 0.75, t, -t, 0.75);
         }
         UpdateAllEnemies(Session);
         if (lasers) {
             UpdateMgs(Session, -1);
             UpdateMapEffects(Session);
-            for (int slot = 0; slot < kMapEffectCount; ++slot) DrawMapEffect(Session, slot);
+            // Every round of our lasers starts from the same points: their
+            // trails are drawn in the first round; everything else, the
+            // windy's own lasers included, in every frame.
+            for (int slot = 0; slot < kMapEffectCount; ++slot) {
+                if (frame < kLaserRound || !IsOurLaserTrail(Session->mapEffects[slot], ourLasers))
+                    DrawMapEffect(Session, slot);
+            }
         }
+        bool anyEnemy = false;
         for (int slot = 1; slot < kSessionCharacterCount; ++slot) {
-            if (CharState* c = Session->characters[slot]) c->Draw(Session, 0);
+            if (CharState* c = Session->characters[slot]) {
+                c->Draw(Session, 0);
+                anyEnemy = true;
+            }
         }
+        // Once every enemy is gone (or none was made) the frames left change
+        // nothing; the lasers keep their rounds.
+        if (!anyEnemy && !lasers) break;
         Player& h = *Session->player;
         if (h.hp < 1000) h.hp = 1000000;
         ++PlayFrame;
-        if (frame % 50 == 49) {
+        if (frame % kLaserRound == kLaserRound - 1) {
             ClearMgTable(Session);
             ClearMapEffects(Session, false);
         }

@@ -11,6 +11,7 @@
 #include "files/stream.h"
 #include "kit/system.h"
 #include "script/macro_table.h"
+#include "support/headless_kit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,7 @@ void SetUpOnce() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (StartKit() != 0) std::abort();
+    fuzzing::FindNoKitFiles();
     Session = new DungeonSession();
     CurrentSession = Session;
 }
@@ -103,5 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (s) MemoryStreamClose(s);
         s = nullptr;
     }
+    // What the floor made (its enemies, their files) goes with the run: a
+    // run that keeps memory is run again for a leak check.
+    Session->ResetFloorState();
     return 0;
 }

@@ -37,4 +37,8 @@ void StartHeadlessKitOnce() {
         return true;
     });
 }
+
+void FindNoKitFiles() {
+    kit::SetFileSource([](const char*, std::vector<uint8_t>&) { return false; });
+}
 }  // namespace fuzzing

@@ -7,4 +7,8 @@
 namespace fuzzing {
 // Starts the kit once per process; later calls do nothing.
 void StartHeadlessKitOnce();
+// Points the kit's picture and sound reads at nothing: every such file is
+// missing, as it is for a run outside the game folder, without asking the
+// disk for each one.
+void FindNoKitFiles();
 }  // namespace fuzzing

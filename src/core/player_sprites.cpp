@@ -66,6 +66,12 @@ PlayerSpriteHandleSet EmptySet() {
     return set;
 }
 
+// Groups whose every file entry is loaded and whose every copy holds a
+// picture, one bit each: the per-frame step skips their walk until a table
+// is emptied (nothing else turns an entry back to -1).
+uint32_t WholeGroups = 0;
+uint32_t GroupBit(SpriteGroup g) { return 1u << static_cast<int>(g); }
+
 // The group's four bits in one of the two group words.
 struct GroupField {
     uint32_t* word;
@@ -89,6 +95,7 @@ void SetGroupHeroine(SpriteGroup g, int heroine) {
 // Copies share their source's picture, which may belong to another group:
 // only file entries are deleted.
 void EmptyGroup(SpriteGroup g, int heroine) {
+    WholeGroups = 0;
     if (heroine == 0 || heroine == 1) {
         sprite_layout::ForEachSpriteEntry(heroine, g, [](const SpriteEntry& e) {
             if (!e.isCopy) DeleteGraphHandle(EntryOf(e.table, e.row, e.frame));
@@ -104,6 +111,7 @@ void EmptyGroup(SpriteGroup g, int heroine) {
 
 // Deletes every picture of a table and empties it.
 void DeleteTable(SpriteTable t) {
+    WholeGroups = 0;
     int* base = TableBase(t);
     for (int i = 0; i < TableSize(t); ++i) {
         if (base[i] != -1) DeleteGraphHandle(base[i]);
@@ -129,11 +137,13 @@ int StepGroup(SpriteGroup g, int heroine, LOADDRAWER* view) {
         EmptyGroup(g, held);
         SetGroupHeroine(g, heroine);
     }
-    bool loaded = false;
+    if (WholeGroups & GroupBit(g)) return 2;
+    bool loaded = false, copiesHeld = true;
     sprite_layout::ForEachSpriteEntry(heroine, g, [&](const SpriteEntry& e) {
         int& slot = EntryOf(e.table, e.row, e.frame);
         if (e.isCopy) {
             slot = EntryOf(e.sourceTable, e.sourceRow, e.sourceFrame);
+            copiesHeld = copiesHeld && slot != -1;
             return true;
         }
         if (slot != -1) return true;
@@ -141,7 +151,10 @@ int StepGroup(SpriteGroup g, int heroine, LOADDRAWER* view) {
         loaded = true;
         return false;
     });
-    if (!loaded) return 2;
+    if (!loaded) {
+        if (copiesHeld) WholeGroups |= GroupBit(g);
+        return 2;
+    }
     return StepLoadView(view) ? 1 : 0;
 }
 
@@ -227,4 +240,7 @@ void ReleasePlayerDamageSprites(int heroine) {
     SetGroupHeroine(SpriteGroup::Down, 1);
 }
 
-void ResetPlayerSpriteHandles() { PlayerSpriteHandles = EmptySet(); }
+void ResetPlayerSpriteHandles() {
+    PlayerSpriteHandles = EmptySet();
+    WholeGroups = 0;
+}

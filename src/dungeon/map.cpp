@@ -79,9 +79,10 @@ void ResetMapForFloor(MAP& map, DungeonSession* session) {
         session->height = 0;
         session->item_rare_max = static_cast<uint8_t>(MaxItemRank);
         session->scroll_rare_max = static_cast<uint8_t>(MaxItemRank);
-        // A replayed floor makes its font again: never keep two.
-        if (session->floorNameFont != -1) DeleteFontHandle(session->floorNameFont);
-        session->floorNameFont = CreateFontToHandle(nullptr, 18, 5, kFontEdged | kFontAntialiased);
+        // One font for every floor's name, made at the first floor and kept
+        // until the floor resources are released (opening a face is costly).
+        if (session->floorNameFont == -1)
+            session->floorNameFont = CreateFontToHandle(nullptr, 18, 5, kFontEdged | kFontAntialiased);
         session->floorName[0] = '\0';
         session->floorNameColour = PackColor(190, 200, 230);
         session->mp_reducerate = 1.0;

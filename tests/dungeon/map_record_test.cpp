@@ -1,6 +1,7 @@
 #include "session_fixture.h"
 
 #include "core/input_state.h"
+#include "kit/font.h"
 
 #include <algorithm>
 #include <cstring>
@@ -116,4 +117,16 @@ TEST_F(MapRecordTest, DistanceListKeepsAFullListUnchanged) {
     EXPECT_EQ(std::memcmp(&before, &list, sizeof list), 0);
     EXPECT_LT(CompareDistanceEntries(list.entries[1], list.entries[2]), 0);
     EXPECT_GT(CompareDistanceEntries(list.entries[0], list.entries[2]), 0);
+}
+
+TEST_F(MapRecordTest, EveryFloorKeepsTheOneNameFontUntilTheFloorIsReleased) {
+    const int font = S().floorNameFont;
+    ResetMapForFloor(M(), &S());
+    S().ResetFloorState();
+    EXPECT_EQ(S().floorNameFont, font);
+    if (font != -1) EXPECT_GT(MeasureStringWidth("B1F", -1, font), 0);
+    S().ReleaseFloorResources();
+    EXPECT_EQ(S().floorNameFont, -1);
+    S().ResetFloorState();
+    EXPECT_EQ(S().floorNameFont == -1, font == -1);
 }
