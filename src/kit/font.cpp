@@ -59,10 +59,7 @@ int DrawWith(KitFont* font, int x, int y, double sx, double sy, const char* text
     if (!*text) return 0;
     colour &= 0xFFFFFFu;
     edgeColour &= 0xFFFFFFu;
-    const size_t length = std::strlen(text);
-    KitSurface rendered;
-    const KitSurface& line = length <= KitFont::kCachedTextBytes ? font->RenderShort(text, colour, edgeColour)
-                                                                 : (rendered = font->Render(text, colour, edgeColour));
+    const KitSurface& line = font->RenderKept(text, colour, edgeColour);
     const int m = font->Margin();
     if (sx == 1.0 && sy == 1.0) {
         kit::BlitSurfaceToTarget(line, x - m, y - m);

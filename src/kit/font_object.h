@@ -45,11 +45,14 @@ public:
     // The text as a picture: 0xAARRGGBB with alpha as coverage, the edge
     // included; its top-left lies `Margin()` pixels up and left of the pen.
     KitSurface Render(std::string_view sjis, uint32_t colour, uint32_t edgeColour);
-    // The same picture for a short text (at most kCachedTextBytes bytes: the
-    // message window draws its text a character at a time, every frame),
-    // kept from one call to the next. Valid until the next call.
-    const KitSurface& RenderShort(std::string_view sjis, uint32_t colour, uint32_t edgeColour);
-    static constexpr size_t kCachedTextBytes = 4;
+    // The same picture, kept from one call to the next: menus and windows
+    // draw the same lines in the same colours every frame (the message
+    // window a character at a time). Valid until the next call.
+    const KitSurface& RenderKept(std::string_view sjis, uint32_t colour, uint32_t edgeColour);
+    // Pictures kept per generation, in bytes of pixels: when the current
+    // generation is full it becomes the previous one (whose pictures a call
+    // takes back into the current one) and the oldest is dropped.
+    static constexpr size_t kKeptBytes = 512 * 1024;
     int Margin() const { return style_.edged ? style_.edgeSize : 0; }
 
 private:
@@ -62,9 +65,10 @@ private:
     FontStyle style_;
     int lineHeight_;
     std::unordered_map<char32_t, GlyphMask> glyphs_;
-    // Short texts already rendered, by text, colour and edge colour; emptied
-    // when it reaches kMaxCachedTexts.
-    std::unordered_map<std::string, KitSurface> rendered_;
-    static constexpr size_t kMaxCachedTexts = 2048;
+    // Lines already rendered, by text, colour and edge colour.
+    std::unordered_map<std::string, KitSurface> kept_;
+    std::unordered_map<std::string, KitSurface> keptBefore_;
+    size_t keptBytes_ = 0;
+    KitSurface oversize_;  // a picture larger than a whole generation
 };
 }  // namespace kit::detail

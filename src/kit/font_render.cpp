@@ -71,17 +71,31 @@ KitSurface KitFont::Render(std::string_view sjis, uint32_t colour, uint32_t edge
     for (size_t i = 0; i < cover.size(); ++i) out.pixels[i] = Compose(cover[i], edge[i], colour, edgeColour);
     return out;
 }
-const KitSurface& KitFont::RenderShort(std::string_view sjis, uint32_t colour, uint32_t edgeColour) {
-    std::string key(sjis.substr(0, kCachedTextBytes));
+const KitSurface& KitFont::RenderKept(std::string_view sjis, uint32_t colour, uint32_t edgeColour) {
+    std::string key(sjis);
     key.push_back('\0');
     for (uint32_t c : {colour, edgeColour}) {
         for (int shift = 0; shift < 32; shift += 8) key.push_back(static_cast<char>(c >> shift));
     }
-    auto it = rendered_.find(key);
-    if (it == rendered_.end()) {
-        if (rendered_.size() >= kMaxCachedTexts) rendered_.clear();
-        it = rendered_.emplace(std::move(key), Render(sjis.substr(0, kCachedTextBytes), colour, edgeColour)).first;
+    if (auto it = kept_.find(key); it != kept_.end()) return it->second;
+    KitSurface picture;
+    if (auto old = keptBefore_.find(key); old != keptBefore_.end()) {
+        picture = std::move(old->second);
+        keptBefore_.erase(old);
+    } else {
+        picture = Render(sjis, colour, edgeColour);
     }
-    return it->second;
+    const size_t bytes = picture.pixels.size() * sizeof(uint32_t) + key.size();
+    if (bytes > kKeptBytes) {
+        oversize_ = std::move(picture);
+        return oversize_;
+    }
+    if (keptBytes_ + bytes > kKeptBytes) {
+        keptBefore_ = std::move(kept_);
+        kept_.clear();
+        keptBytes_ = 0;
+    }
+    keptBytes_ += bytes;
+    return kept_.emplace(std::move(key), std::move(picture)).first->second;
 }
 }  // namespace kit::detail

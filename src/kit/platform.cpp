@@ -48,6 +48,7 @@ SDL_Surface* MakeIcon() {
 int ChangeWindowMode(int windowed) {
     auto& p = GetPlatform();
     p.windowed = windowed != 0;
+    kit::detail::ForgetShownFrame();
     if (p.window) {
         SDL_SetWindowFullscreen(p.window, p.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
@@ -146,6 +147,10 @@ int ProcessWindowMessages() {
             switch (event.type) {
             case SDL_QUIT:
                 p.closeRequested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                kit::detail::ForgetShownFrame();
+                kit::detail::HandleInputEvent(event);
                 break;
             case SDL_RENDER_DEVICE_RESET:
             case SDL_RENDER_TARGETS_RESET:

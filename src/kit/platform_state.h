@@ -28,4 +28,7 @@ void HandleInputEvent(const SDL_Event& event);
 bool CreatePresenter();
 void DestroyPresenter();
 void PresentFrame();
+// The window's contents are not known to be the frame shown last (exposed,
+// resized, mode changed): the next present sends the whole frame.
+void ForgetShownFrame();
 }  // namespace kit::detail

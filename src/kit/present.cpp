@@ -6,6 +6,7 @@
 #include "kit/testing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kit::detail {
 namespace {
@@ -55,26 +56,81 @@ void FillBorders(SDL_Surface* out, const SDL_Rect& frame) {
     }
 }
 
+// What the window's surface holds: the frame shown last, unscaled at
+// `at`, with its borders. While it is known, a present copies and sends
+// only the rows that changed; a frame like the last one sends nothing.
+struct ShownFrameState {
+    SDL_Surface* surface = nullptr;
+    int width = 0;
+    int height = 0;
+    SDL_Rect at{};
+    bool known = false;
+};
+ShownFrameState g_shown;
+
+// Formats whose pixels are the frame's own words (an X8R8G8B8 window does
+// not show the top byte): the frame goes in by plain copies.
+bool TakesFrameWords(const SDL_Surface* out) {
+    const Uint32 f = out->format->format;
+    return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool StillShown(const SDL_Surface* out, const SDL_Rect& at) {
+    return g_shown.known && g_shown.surface == out && g_shown.width == out->w && g_shown.height == out->h &&
+           SDL_RectEquals(&g_shown.at, &at);
+}
+
+constexpr int kMaxBands = 16;
+constexpr int kBandGap = 8;  // unchanged rows between two changed ones that still join their bands
+
+// Copies the frame's rows that differ from the surface's; returns the
+// bands of changed rows (window coordinates), at most kMaxBands.
+int CopyChangedRows(const KitSurface& back, SDL_Surface* out, const SDL_Rect& at, SDL_Rect* bands) {
+    const size_t rowBytes = static_cast<size_t>(back.width) * sizeof(uint32_t);
+    auto* base = static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(at.y) * out->pitch +
+                 static_cast<size_t>(at.x) * sizeof(uint32_t);
+    int n = 0;
+    for (int y = 0; y < back.height; ++y) {
+        uint8_t* shown = base + static_cast<size_t>(y) * out->pitch;
+        if (std::memcmp(shown, back.Row(y), rowBytes) == 0) continue;
+        std::memcpy(shown, back.Row(y), rowBytes);
+        const int wy = at.y + y;
+        if (n > 0 && (wy - (bands[n - 1].y + bands[n - 1].h) <= kBandGap || n == kMaxBands)) {
+            bands[n - 1].h = wy + 1 - bands[n - 1].y;
+        } else {
+            bands[n++] = SDL_Rect{at.x, wy, back.width, 1};
+        }
+    }
+    return n;
+}
+
 void PresentThroughSurface(Platform& p, KitSurface& back) {
     SDL_Surface* out = SDL_GetWindowSurface(p.window);
     if (!out) return;
-    // An X8R8G8B8 window takes the frame's words as they are (its top byte is
-    // not shown), so the blit is a plain copy instead of a conversion.
+    const SDL_Rect dest = FitFrame(out->w, out->h);
+    const bool unscaled = dest.w == back.width && dest.h == back.height;
+    if (unscaled && TakesFrameWords(out) && StillShown(out, dest)) {
+        SDL_Rect bands[kMaxBands];
+        const int n = CopyChangedRows(back, out, dest, bands);
+        if (n > 0) SDL_UpdateWindowSurfaceRects(p.window, bands, n);
+        return;
+    }
+    g_shown = {};
+    // An X8R8G8B8 window takes the frame's words as they are, so the blit is
+    // a plain copy instead of a conversion.
     const Uint32 format =
         out->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     SDL_Surface* frame =
         SDL_CreateRGBSurfaceWithFormatFrom(back.pixels.data(), back.width, back.height, 32, back.width * 4, format);
     if (!frame) return;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    SDL_Rect dest = FitFrame(out->w, out->h);
+    SDL_Rect at = dest;
     FillBorders(out, dest);
-    if (dest.w == back.width && dest.h == back.height) {
-        SDL_BlitSurface(frame, nullptr, out, &dest);
-    } else {
-        SDL_BlitScaled(frame, nullptr, out, &dest);
-    }
+    const int blitted = unscaled ? SDL_BlitSurface(frame, nullptr, out, &at)
+                                 : SDL_BlitScaled(frame, nullptr, out, &at);
     SDL_FreeSurface(frame);
     SDL_UpdateWindowSurface(p.window);
+    if (blitted == 0 && unscaled && TakesFrameWords(out)) g_shown = {out, out->w, out->h, dest, true};
 }
 }  // namespace
 
@@ -97,7 +153,10 @@ bool CreatePresenter() {
     return p.texture != nullptr;
 }
 
+void ForgetShownFrame() { g_shown = {}; }
+
 void DestroyPresenter() {
+    ForgetShownFrame();
     auto& p = GetPlatform();
     if (p.texture) SDL_DestroyTexture(p.texture);
     if (p.renderer) SDL_DestroyRenderer(p.renderer);

@@ -211,28 +211,53 @@ TEST_F(FontTest, DefaultFontDraws) {
 }
 }  // namespace
 
-TEST_F(FontTest, ShortTextsKeptFromCallToCallDrawTheSamePixels) {
+// Lines are kept from call to call; what a kept line draws must be what its
+// first rendering drew, whatever was drawn in between.
+TEST_F(FontTest, KeptLinesDrawTheSamePixelsAsTheirFirstRendering) {
     const int font = CreateFontToHandle(nullptr, 14, -1, kFontEdged);
     ASSERT_GT(font, 0);
-    // "あい" (4 bytes) is kept; "あい " (5 bytes, a blank at the end) is not.
-    DrawStringWithFont(10, 10, "あい ", kRed, font, 0x0000FF);
-    const std::vector<uint32_t> uncached = kit::BackBuffer().pixels;
-    for (int round = 0; round < 3; ++round) {
+    const char* lines[] = {"あい", "ゲームスタート", "HP 120/120  MP 45/50"};
+    std::vector<std::vector<uint32_t>> first;
+    for (const char* line : lines) {
         ClearDrawTarget();
-        DrawStringWithFont(10, 10, "あい", round == 1 ? kWhite : kRed, font, 0x0000FF);
-        if (round != 1) {
-            EXPECT_TRUE(kit::BackBuffer().pixels == uncached) << round;
-        }
+        DrawStringWithFont(10, 10, line, kRed, font, 0x0000FF);
+        first.push_back(kit::BackBuffer().pixels);
     }
-    // The kept pictures are per colour, edge and font.
+    const auto drawsAsFirst = [&](const char* why) {
+        for (size_t i = 0; i < std::size(lines); ++i) {
+            ClearDrawTarget();
+            DrawStringWithFont(10, 10, lines[i], kRed, font, 0x0000FF);
+            EXPECT_TRUE(kit::BackBuffer().pixels == first[i]) << lines[i] << ", " << why;
+        }
+    };
+    drawsAsFirst("kept");
+    // Kept pictures are per colour, edge and font.
     ClearDrawTarget();
-    DrawStringWithFont(10, 10, "あい", kRed, font, 0x00FF00);
-    EXPECT_FALSE(kit::BackBuffer().pixels == uncached);
+    DrawStringWithFont(10, 10, lines[1], kWhite, font, 0x0000FF);
+    EXPECT_FALSE(kit::BackBuffer().pixels == first[1]);
+    ClearDrawTarget();
+    DrawStringWithFont(10, 10, lines[1], kRed, font, 0x00FF00);
+    EXPECT_FALSE(kit::BackBuffer().pixels == first[1]);
+    const int other = CreateFontToHandle(nullptr, 18, -1, kFontEdged);
+    ClearDrawTarget();
+    DrawStringWithFont(10, 10, lines[1], kRed, other, 0x0000FF);
+    EXPECT_FALSE(kit::BackBuffer().pixels == first[1]);
+    drawsAsFirst("after other colours and fonts");
+    // Many other lines push the kept ones out, generation after generation.
     for (int i = 0; i < 3000; ++i) {
-        const char text[3] = {static_cast<char>('A' + i % 26), static_cast<char>('a' + i / 26 % 26), '\0'};
+        const char text[4] = {static_cast<char>('A' + i % 26), static_cast<char>('a' + i / 26 % 26), 'x', '\0'};
         DrawStringWithFont(0, 0, text, static_cast<uint32_t>(i), font, 0);
     }
+    drawsAsFirst("after many other lines");
+    // A picture larger than everything kept at once draws too.
+    const int huge = CreateFontToHandle(nullptr, 160, -1, kFontEdged);
+    const char* wide = "あいうえおかきくけこさしすせそ";
     ClearDrawTarget();
-    DrawStringWithFont(10, 10, "あい", kRed, font, 0x0000FF);
-    EXPECT_TRUE(kit::BackBuffer().pixels == uncached);
+    DrawStringWithFont(-200, 0, wide, kWhite, huge, 0);
+    const std::vector<uint32_t> wideFirst = kit::BackBuffer().pixels;
+    EXPECT_TRUE(FindInk().Any());
+    drawsAsFirst("after a huge line");
+    ClearDrawTarget();
+    DrawStringWithFont(-200, 0, wide, kWhite, huge, 0);
+    EXPECT_TRUE(kit::BackBuffer().pixels == wideFirst);
 }

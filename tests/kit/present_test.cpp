@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 using PresentTest = HeadlessKitTest;
 
@@ -40,17 +42,68 @@ TEST(PresentChoiceTest, SoftwareGlDriversAreKnown) {
     for (const auto& c : cases) EXPECT_EQ(kit::detail::IsSoftwareGlRenderer(c.renderer), c.software) << c.renderer;
 }
 
+// Pixels of the back buffer that the window (where it shows the frame
+// unscaled in its middle) shows otherwise.
+int DifferingPixels() {
+    const KitSurface shown = kit::testing::ShownFrame();
+    const KitSurface& back = kit::BackBuffer();
+    const int left = (shown.width - back.width) / 2, top = (shown.height - back.height) / 2;
+    EXPECT_TRUE(left >= 0 && top >= 0 && left < back.width && top < back.height) << shown.width << "x" << shown.height;
+    if (left < 0 || top < 0) return -1;
+    int differing = 0;
+    for (int y = 0; y < back.height; ++y) {
+        for (int x = 0; x < back.width; ++x) differing += (shown.At(left + x, top + y) & 0xFFFFFF) != (back.At(x, y) & 0xFFFFFF);
+    }
+    return differing;
+}
+
 TEST_F(PresentTest, TheWindowShowsTheBackBufferPixelForPixel) {
     ASSERT_EQ(kit::detail::ChoosePresentWay(), kit::detail::PresentWay::WindowSurface);
     PaintPattern();
     PresentBackBuffer();
-    const KitSurface shown = kit::testing::ShownFrame();
-    ASSERT_EQ(shown.width, kit::kScreenWidth);
-    ASSERT_EQ(shown.height, kit::kScreenHeight);
-    const KitSurface& back = kit::BackBuffer();
-    int differing = 0;
-    for (size_t i = 0; i < back.pixels.size(); ++i) differing += (shown.pixels[i] & 0xFFFFFF) != (back.pixels[i] & 0xFFFFFF);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(), 0);
+}
+
+// Frame after frame, whatever changed (a pixel, scattered rows, everything,
+// nothing) is what the window shows next.
+TEST_F(PresentTest, EachFrameShowsExactlyAfterTheOneBefore) {
+    PaintPattern();
+    PresentBackBuffer();
+    KitSurface& back = kit::BackBuffer();
+    const struct {
+        const char* what;
+        void (*change)(KitSurface&);
+    } frames[] = {
+        {"nothing", [](KitSurface&) {}},
+        {"the last pixel", [](KitSurface& b) { b.Row(479)[639] ^= 0x10; }},
+        {"the first pixel", [](KitSurface& b) { b.Row(0)[0] ^= 0x01; }},
+        {"rows far apart", [](KitSurface& b) {
+             for (int y = 3; y < 480; y += 29) b.Row(y)[y] += 0x010101;
+         }},
+        {"every row", [](KitSurface& b) {
+             for (int y = 0; y < 480; ++y) b.Row(y)[(y * 13) % 640] ^= 0x808080;
+         }},
+        {"a band", [](KitSurface& b) {
+             for (int y = 200; y < 260; ++y) std::fill(b.Row(y) + 100, b.Row(y) + 400, 0xFF123456u);
+         }},
+        {"only the top byte", [](KitSurface& b) { b.Row(100)[100] ^= 0x01000000u; }},
+        {"all", [](KitSurface&) { PaintPattern(); }},
+    };
+    for (const auto& frame : frames) {
+        frame.change(back);
+        PresentBackBuffer();
+        EXPECT_EQ(DifferingPixels(), 0) << frame.what;
+    }
+    // A window that was shown anew (here: in another mode) gets the whole
+    // frame again.
+    ChangeWindowMode(0);
+    back.Row(5)[5] ^= 0xFFFFFF;
+    PresentBackBuffer();
+    EXPECT_EQ(DifferingPixels(), 0);
+    back.Row(6)[6] ^= 0xFFFFFF;
+    PresentBackBuffer();
+    EXPECT_EQ(DifferingPixels(), 0);
+    ChangeWindowMode(1);
 }
 
 TEST_F(PresentTest, ALargerWindowShowsTheFrameCentredOnBlack) {
