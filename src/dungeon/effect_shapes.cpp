@@ -7,6 +7,7 @@
 #include "core/graphic_tables.h"
 #include "core/random.h"
 #include "dungeon/effect_primitives.h"
+#include "dungeon/effect_triangle_pairs.h"
 #include "dungeon/field_view.h"
 #include "dungeon/map_codes.h"
 #include "dungeon/session.h"
@@ -33,21 +34,29 @@ uint32_t White() { return PackColor(255, 255, 255); }
 int RandomAt(int index) { return RandomTable[index & (kRandomTableSize - 1)]; }
 }  // namespace
 
+namespace {
+ScreenPixel SlotPixel(int slot) { return {SlotX(slot), SlotY(slot)}; }
+}  // namespace
+
+// The fan of 20 triangles from the centre (slot 0) over the arc from slot 3,
+// then the upright rectangle split on its diagonal 3–6, drawn in pairs.
 void DrawHalfDiscCurtain(double x, double y, double h, double r) {
-    const uint32_t white = White();
+    TrianglePairs pieces(White());
     ProjectMapPoint(0, x, y, h);
     ProjectMapPoint(3, x + r, y, h);
-    FieldView.slots[1] = FieldView.slots[3];
-    for (int i = 1; i <= 20; ++i) {
-        if (i > 1) FieldView.slots[1] = FieldView.slots[2];
-        const double theta = i / 20.0 * kPi;
-        ProjectMapPoint(2, x + r * TableCos(theta), y + r * TableSin(theta), h);
-        DrawTriangleOrPoint(SlotX(0), SlotY(0), SlotX(1), SlotY(1), SlotX(2), SlotY(2), white);
+    const ScreenPixel centre = SlotPixel(0);
+    ScreenPixel last = SlotPixel(3);
+    for (int i = 2; i <= 20; i += 2) {
+        ProjectMapPoint(1, x + r * TableCos((i - 1) / 20.0 * kPi), y + r * TableSin((i - 1) / 20.0 * kPi), h);
+        ProjectMapPoint(2, x + r * TableCos(i / 20.0 * kPi), y + r * TableSin(i / 20.0 * kPi), h);
+        const ScreenPixel q[4] = {last, SlotPixel(1), SlotPixel(2), centre};
+        pieces.Pair(q, {3, 0, 1}, {3, 1, 2});
+        last = q[2];
     }
     ProjectMapPoint(5, x + r, y, h + 40.0);
     ProjectMapPoint(6, x - r, y, h + 40.0);
-    DrawTriangleOrPoint(SlotX(3), SlotY(3), SlotX(6), SlotY(6), SlotX(2), SlotY(2), white);
-    DrawTriangleOrPoint(SlotX(3), SlotY(3), SlotX(6), SlotY(6), SlotX(5), SlotY(5), white);
+    const ScreenPixel q[4] = {SlotPixel(2), SlotPixel(3), SlotPixel(5), SlotPixel(6)};
+    pieces.Pair(q, {1, 3, 0}, {1, 3, 2});
 }
 
 void DrawFloorSpinQuads(int sx, int sy, int t, double pulse, double r1, double r2, double r3) {
