@@ -175,14 +175,20 @@ void DrawProjectedBall(uint32_t colour, double x, double y, double h, double r) 
     while (a1 > a0) a1 -= kTwoPi;
     DrawFilledSector(colour, cx, cy, radius, a1, a0);
     if (h >= 0) DrawTriangleOrPoint(EffectTrunc(cx), EffectTrunc(cy), EffectTrunc(lx), EffectTrunc(ly), EffectTrunc(rx), EffectTrunc(ry), colour);
-    const int fx = SlotX(4), fy = SlotY(4);
+    // The fan of 30 triangles from the foot (slot 4) over the near half of
+    // the cut, in pairs; slots 7 and 8 end on the last point.
+    TrianglePairs pieces(colour);
     ProjectMapPoint(7, x + c, y, 0.0);
-    for (int k = 1; k <= 30; ++k) {
-        const double a = k * kPi / 30.0;
-        ProjectMapPoint(8, x + c * TableCos(a), y + c * TableSin(a), 0.0);
-        DrawTriangleOrPoint(fx, fy, SlotX(7), SlotY(7), SlotX(8), SlotY(8), colour);
-        FieldView.slots[7] = FieldView.slots[8];
+    ScreenPixel last = SlotPixel(7);
+    for (int k = 2; k <= 30; k += 2) {
+        ProjectMapPoint(8, x + c * TableCos((k - 1) * kPi / 30.0), y + c * TableSin((k - 1) * kPi / 30.0), 0.0);
+        const ScreenPixel middle = SlotPixel(8);
+        ProjectMapPoint(8, x + c * TableCos(k * kPi / 30.0), y + c * TableSin(k * kPi / 30.0), 0.0);
+        const ScreenPixel q[4] = {last, middle, SlotPixel(8), SlotPixel(4)};
+        pieces.Pair(q, {3, 0, 1}, {3, 1, 2});
+        last = q[2];
     }
+    FieldView.slots[7] = FieldView.slots[8];
 }
 
 void DrawRoomFloorDisc(const DungeonSession& session, double x, double y, double r, uint32_t colour) {
@@ -192,12 +198,19 @@ void DrawRoomFloorDisc(const DungeonSession& session, double x, double y, double
         return;
     const int code = session.cells[static_cast<int>(fx) * kFloorGridSize + static_cast<int>(fy)];
     if (code < 30 || code > 299) return;
+    // The fan of 30 triangles from the centre (slot 0), in pairs; slots 1
+    // and 2 end on the last point.
+    TrianglePairs pieces(colour);
     ProjectMapPoint(0, x, y, 0.0);
     ProjectMapPoint(1, x + r, y, 0.0);
-    for (int k = 1; k <= 30; ++k) {
-        const double a = k * kTwoPi / 30.0;
-        ProjectMapPoint(2, x + r * TableCos(a), y + r * TableSin(a), 0.0);
-        DrawTriangleOrPoint(SlotX(0), SlotY(0), SlotX(1), SlotY(1), SlotX(2), SlotY(2), colour);
-        FieldView.slots[1] = FieldView.slots[2];
+    ScreenPixel last = SlotPixel(1);
+    for (int k = 2; k <= 30; k += 2) {
+        ProjectMapPoint(2, x + r * TableCos((k - 1) * kTwoPi / 30.0), y + r * TableSin((k - 1) * kTwoPi / 30.0), 0.0);
+        const ScreenPixel middle = SlotPixel(2);
+        ProjectMapPoint(2, x + r * TableCos(k * kTwoPi / 30.0), y + r * TableSin(k * kTwoPi / 30.0), 0.0);
+        const ScreenPixel q[4] = {last, middle, SlotPixel(2), SlotPixel(0)};
+        pieces.Pair(q, {3, 0, 1}, {3, 1, 2});
+        last = q[2];
     }
+    FieldView.slots[1] = FieldView.slots[2];
 }

@@ -27,6 +27,9 @@ protected:
         kit::testing::StopDrawLog();
         return kit::testing::DrawLog();
     }
+    // The filled triangles a log stands for: the kit takes pairs that share
+    // an edge as one quadrilateral.
+    static int Triangles(const std::vector<DrawCall>& log) { return 2 * CountKind(log, "quadShape") + CountKind(log, "triangle"); }
     static std::vector<int> Tint() {
         const auto& s = kit::CurrentDrawState();
         return {s.tint[0], s.tint[1], s.tint[2]};
@@ -73,7 +76,7 @@ TEST_F(EffectPrimitivesTest, BallFullAboveTheFloorNothingBelow) {
     EXPECT_TRUE(Logged([] { DrawProjectedBall(PackColor(255, 0, 0), kCameraX, kCameraY, -1.0, 1.0); }).empty());
     EXPECT_TRUE(Logged([] { DrawProjectedBall(PackColor(255, 0, 0), kCameraX, kCameraY, -3.0, 1.0); }).empty());
     const auto half = Logged([] { DrawProjectedBall(PackColor(255, 0, 0), kCameraX, kCameraY, 0.0, 1.0); });
-    EXPECT_GT(half.size(), 30u);  // the sector over the cut, its closing triangle and the fan of the cut
+    EXPECT_GT(Triangles(half), 31);  // the sector over the cut, its closing triangle and the fan of the cut
 }
 
 TEST_F(EffectPrimitivesTest, RoomFloorDiscOnlyOnRoomCells) {
@@ -82,7 +85,7 @@ TEST_F(EffectPrimitivesTest, RoomFloorDiscOnlyOnRoomCells) {
         EXPECT_TRUE(Logged([&] { DrawRoomFloorDisc(S(), 10.5, 10.5, 0.8, PackColor(9, 9, 9)); }).empty()) << code;
     }
     S().cells[10 * kFloorGridSize + 10] = 40;
-    EXPECT_EQ(CountKind(Logged([&] { DrawRoomFloorDisc(S(), 10.5, 10.5, 0.8, PackColor(9, 9, 9)); }), "triangle"), 30);
+    EXPECT_EQ(Triangles(Logged([&] { DrawRoomFloorDisc(S(), 10.5, 10.5, 0.8, PackColor(9, 9, 9)); })), 30);
     EXPECT_TRUE(Logged([&] { DrawRoomFloorDisc(S(), -3.0, 10.5, 0.8, PackColor(9, 9, 9)); }).empty());
     EXPECT_TRUE(Logged([&] { DrawRoomFloorDisc(S(), 250.0, 10.5, 0.8, PackColor(9, 9, 9)); }).empty());
 }
@@ -191,6 +194,8 @@ TEST_F(EffectPrimitivesTest, TrianglesInPairsGiveTheSingleTrianglesFrames) {
                     [&] { DrawHalfDiscCurtain(x, y, h, r); },
                     [&] { DrawProjectedBeam(3 + cases % 5, c, 1.0 + r, x, y, h, kCameraX - p[1], kCameraY + p[0], 1.0, 0.3 + 0.1 * (cases % 5), 2.0 + 8.0 * r); },
                     [&] { DrawSoftBand(2 + cases % 4, c, 1.0, 320 + 40 * p[0], 240 + 30 * p[1], 320 - 50 * p[1], 200 + 60 * p[0], 30.0 * r); },
+                    [&] { DrawProjectedBall(PackColor(90, 255, 30), x, y, h * r, r); },
+                    [&] { DrawRoomFloorDisc(S(), x, y, r, PackColor(90, 255, 30)); },
                 };
                 for (const auto& draw : shapes) {
                     const auto single = frame(false, b, draw);
@@ -204,7 +209,7 @@ TEST_F(EffectPrimitivesTest, TrianglesInPairsGiveTheSingleTrianglesFrames) {
             }
         }
     }
-    EXPECT_EQ(cases, 270);
+    EXPECT_EQ(cases, 450);
 }
 
 TEST_F(EffectPrimitivesTest, JitteredFanWithNegativeSeedStaysInTheTable) {
