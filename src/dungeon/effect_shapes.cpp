@@ -133,10 +133,10 @@ void DrawJitteredFan(int seed, int triangleStrength, int glowStrength, int perio
         const double half = 2.0 * scale;
         const double ox = len > 0 ? -(by - ay) / len * half : 0.0, oy = len > 0 ? (bx - ax) / len * half : 0.0;
         SetBlendMode(blendMode, EffectTrunc((1.0 - std::fabs(wobble) / 2.0) * triangleStrength));
-        DrawTriangleOrPoint(EffectTrunc(ax + ox), EffectTrunc(ay + oy), EffectTrunc(bx + ox), EffectTrunc(by + oy), EffectTrunc(bx - ox),
-                            EffectTrunc(by - oy), colour);
-        DrawTriangleOrPoint(EffectTrunc(ax + ox), EffectTrunc(ay + oy), EffectTrunc(bx - ox), EffectTrunc(by - oy), EffectTrunc(ax - ox),
-                            EffectTrunc(ay - oy), colour);
+        // The segment's band: triangles (a+, b+, b-) and (a+, b-, a-).
+        const ScreenPixel q[4] = {{EffectTrunc(bx + ox), EffectTrunc(by + oy)}, {EffectTrunc(ax + ox), EffectTrunc(ay + oy)},
+                                  {EffectTrunc(ax - ox), EffectTrunc(ay - oy)}, {EffectTrunc(bx - ox), EffectTrunc(by - oy)}};
+        TrianglePairs(colour).Pair(q, {1, 0, 3}, {1, 3, 2});
         if (glowStrength > 0) {
             const BeamColours glow{glowRed, 255, glowBlue, 4 * glowStrength / 10,
                                    glowRed, 255, glowBlue, glowStrength,     kit::kBlendAdd};

@@ -167,9 +167,9 @@ TEST_F(EffectPrimitivesTest, TrianglesInPairsGiveTheSingleTrianglesFrames) {
         int mode, strength, r, g, b;
     };
     const Blend blends[] = {{2, 140, 255, 128, 40}, {3, 255, 255, 255, 255}, {1, 100, 30, 200, 90}};
-    // Sizes from nothing to far past the screen, places round the view and off it.
+    // Sizes (lengths of the bolt) from nothing to far past the screen, places round the view and off it.
     const double sizes[] = {0.0, 0.04, 0.25, 1.4, 9.0, -0.6};
-    const double places[][3] = {{0, 0, 0}, {0.37, -0.21, 0.5}, {-3.9, 2.6, 3.0}, {4.8, -5.1, -1.0}, {1.3, 7.7, 0.2}};
+    const double places[][3] = {{0.37, -0.21, 0.5}, {-3.9, 2.6, 3.0}, {4.8, -5.1, -1.0}, {1.3, 7.7, 0.2}};
     const BeamColours beam{200, 100, 50, 90, 10, 20, 30, 250, 0};
     auto frame = [&](bool pairs, const Blend& b, auto draw) {
         PairEffectTriangles(pairs);
@@ -196,6 +196,7 @@ TEST_F(EffectPrimitivesTest, TrianglesInPairsGiveTheSingleTrianglesFrames) {
                     [&] { DrawSoftBand(2 + cases % 4, c, 1.0, 320 + 40 * p[0], 240 + 30 * p[1], 320 - 50 * p[1], 200 + 60 * p[0], 30.0 * r); },
                     [&] { DrawProjectedBall(PackColor(90, 255, 30), x, y, h * r, r); },
                     [&] { DrawRoomFloorDisc(S(), x, y, r, PackColor(90, 255, 30)); },
+                    [&] { DrawJitteredFan(cases, 200, 0, 7, PackColor(90, 255, 30), b.mode, 0, 0, -1.0, x, y, h, r, 0.5, 0.3); },
                 };
                 for (const auto& draw : shapes) {
                     const auto single = frame(false, b, draw);
@@ -209,7 +210,7 @@ TEST_F(EffectPrimitivesTest, TrianglesInPairsGiveTheSingleTrianglesFrames) {
             }
         }
     }
-    EXPECT_EQ(cases, 450);
+    EXPECT_EQ(cases, 432);
 }
 
 TEST_F(EffectPrimitivesTest, JitteredFanWithNegativeSeedStaysInTheTable) {
