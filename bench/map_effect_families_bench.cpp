@@ -184,6 +184,21 @@ void BM_MapEffectOneRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_MapEffectOneRecord)->DenseRange(0, static_cast<int>(std::size(kLasting)) - 1)->Unit(benchmark::kMicrosecond);
 
+// One one-frame sprite of each kind, placed by magic object 5 and drawn once
+// (its share of the frame); the argument is its row in kSprites.
+void BM_MapEffectOneSprite(benchmark::State& state) {
+    EffectScene scene;
+    DungeonSession& s = *scene.session;
+    ClearMapEffects(&s, false);
+    const int type = kSprites[state.range(0)];
+    for (auto _ : state) {
+        const int slot = PlaceMapEffect(&s, 2, type, s.mgs[5].x, s.mgs[5].y, s.mgs[5].z, 5, 0, false);
+        DrawMapEffect(&s, slot);
+        FreeMapEffect(&s, slot);
+    }
+    state.SetLabel(std::to_string(type));
+}
+BENCHMARK(BM_MapEffectOneSprite)->DenseRange(0, static_cast<int>(std::size(kSprites)) - 1)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 #include "core/angle.h"
 #include "core/draw_primitives.h"
 #include "dungeon/effect_primitives.h"
+#include "dungeon/effect_triangle_pairs.h"
 #include "dungeon/field_view.h"
 #include "kit/blend.h"
 #include "kit/draw_graph.h"
@@ -29,6 +30,8 @@ uint32_t MixLayer(const BeamColours& c, double u) {
     return PackColor(std::clamp(mix(c.outerR, c.innerR), 0, 255), std::clamp(mix(c.outerG, c.innerG), 0, 255),
                      std::clamp(mix(c.outerB, c.innerB), 0, 255));
 }
+
+ScreenPixel Pixel(Pt p) { return {EffectTrunc(p.x), EffectTrunc(p.y)}; }
 
 void Triangle(Pt a, Pt b, Pt c, uint32_t colour) {
     DrawTriangleOrPoint(EffectTrunc(a.x), EffectTrunc(a.y), EffectTrunc(b.x), EffectTrunc(b.y), EffectTrunc(c.x), EffectTrunc(c.y), colour);
@@ -62,8 +65,10 @@ void DrawBeamBetweenSlots(int n, const BeamColours& colours, double scale, doubl
             DrawDot(EffectTrunc(pa.x), EffectTrunc(pa.y), colour);
             continue;
         }
-        Triangle(pa, pb, {pc.x + h * normal.x, pc.y + h * normal.y}, colour);
-        Triangle(pa, pb, {pc.x - h * normal.x, pc.y - h * normal.y}, colour);
+        // The triangles (pa, pb, one side) and (pa, pb, the other side).
+        const ScreenPixel q[4] = {Pixel({pc.x + h * normal.x, pc.y + h * normal.y}), Pixel(pa),
+                                  Pixel({pc.x - h * normal.x, pc.y - h * normal.y}), Pixel(pb)};
+        TrianglePairs(colour).Pair(q, {1, 3, 0}, {1, 3, 2});
     }
     SetBlendMode(kit::kBlendNone, 255);
 }
@@ -86,8 +91,9 @@ void DrawSoftBand(int n, const BeamColours& colours, double scale, double x0, do
         const double h = width / 2.0 * scale * s;
         const Pt p0a{x0 + h * normal.x, y0 + h * normal.y}, p0b{x0 - h * normal.x, y0 - h * normal.y};
         const Pt p1a{x1 + h * normal.x, y1 + h * normal.y}, p1b{x1 - h * normal.x, y1 - h * normal.y};
-        Triangle(p0a, p1b, p1a, colour);
-        Triangle(p0a, p1b, p0b, colour);
+        // The triangles (p0a, p1b, p1a) and (p0a, p1b, p0b).
+        const ScreenPixel q[4] = {Pixel(p1a), Pixel(p0a), Pixel(p0b), Pixel(p1b)};
+        TrianglePairs(colour).Pair(q, {1, 3, 0}, {1, 3, 2});
     }
     SetBlendMode(kit::kBlendNone, 255);
 }

@@ -7,6 +7,7 @@
 #include "core/graphic_tables.h"
 #include "core/random.h"
 #include "dungeon/effect_primitives.h"
+#include "dungeon/effect_triangle_pairs.h"
 #include "dungeon/field_view.h"
 #include "dungeon/map_codes.h"
 #include "dungeon/session.h"
@@ -33,21 +34,29 @@ uint32_t White() { return PackColor(255, 255, 255); }
 int RandomAt(int index) { return RandomTable[index & (kRandomTableSize - 1)]; }
 }  // namespace
 
+namespace {
+ScreenPixel SlotPixel(int slot) { return {SlotX(slot), SlotY(slot)}; }
+}  // namespace
+
+// The fan of 20 triangles from the centre (slot 0) over the arc from slot 3,
+// then the upright rectangle split on its diagonal 3–6, drawn in pairs.
 void DrawHalfDiscCurtain(double x, double y, double h, double r) {
-    const uint32_t white = White();
+    TrianglePairs pieces(White());
     ProjectMapPoint(0, x, y, h);
     ProjectMapPoint(3, x + r, y, h);
-    FieldView.slots[1] = FieldView.slots[3];
-    for (int i = 1; i <= 20; ++i) {
-        if (i > 1) FieldView.slots[1] = FieldView.slots[2];
-        const double theta = i / 20.0 * kPi;
-        ProjectMapPoint(2, x + r * TableCos(theta), y + r * TableSin(theta), h);
-        DrawTriangleOrPoint(SlotX(0), SlotY(0), SlotX(1), SlotY(1), SlotX(2), SlotY(2), white);
+    const ScreenPixel centre = SlotPixel(0);
+    ScreenPixel last = SlotPixel(3);
+    for (int i = 2; i <= 20; i += 2) {
+        ProjectMapPoint(1, x + r * TableCos((i - 1) / 20.0 * kPi), y + r * TableSin((i - 1) / 20.0 * kPi), h);
+        ProjectMapPoint(2, x + r * TableCos(i / 20.0 * kPi), y + r * TableSin(i / 20.0 * kPi), h);
+        const ScreenPixel q[4] = {last, SlotPixel(1), SlotPixel(2), centre};
+        pieces.Pair(q, {3, 0, 1}, {3, 1, 2});
+        last = q[2];
     }
     ProjectMapPoint(5, x + r, y, h + 40.0);
     ProjectMapPoint(6, x - r, y, h + 40.0);
-    DrawTriangleOrPoint(SlotX(3), SlotY(3), SlotX(6), SlotY(6), SlotX(2), SlotY(2), white);
-    DrawTriangleOrPoint(SlotX(3), SlotY(3), SlotX(6), SlotY(6), SlotX(5), SlotY(5), white);
+    const ScreenPixel q[4] = {SlotPixel(2), SlotPixel(3), SlotPixel(5), SlotPixel(6)};
+    pieces.Pair(q, {1, 3, 0}, {1, 3, 2});
 }
 
 void DrawFloorSpinQuads(int sx, int sy, int t, double pulse, double r1, double r2, double r3) {
@@ -124,10 +133,10 @@ void DrawJitteredFan(int seed, int triangleStrength, int glowStrength, int perio
         const double half = 2.0 * scale;
         const double ox = len > 0 ? -(by - ay) / len * half : 0.0, oy = len > 0 ? (bx - ax) / len * half : 0.0;
         SetBlendMode(blendMode, EffectTrunc((1.0 - std::fabs(wobble) / 2.0) * triangleStrength));
-        DrawTriangleOrPoint(EffectTrunc(ax + ox), EffectTrunc(ay + oy), EffectTrunc(bx + ox), EffectTrunc(by + oy), EffectTrunc(bx - ox),
-                            EffectTrunc(by - oy), colour);
-        DrawTriangleOrPoint(EffectTrunc(ax + ox), EffectTrunc(ay + oy), EffectTrunc(bx - ox), EffectTrunc(by - oy), EffectTrunc(ax - ox),
-                            EffectTrunc(ay - oy), colour);
+        // The segment's band: triangles (a+, b+, b-) and (a+, b-, a-).
+        const ScreenPixel q[4] = {{EffectTrunc(bx + ox), EffectTrunc(by + oy)}, {EffectTrunc(ax + ox), EffectTrunc(ay + oy)},
+                                  {EffectTrunc(ax - ox), EffectTrunc(ay - oy)}, {EffectTrunc(bx - ox), EffectTrunc(by - oy)}};
+        TrianglePairs(colour).Pair(q, {1, 0, 3}, {1, 3, 2});
         if (glowStrength > 0) {
             const BeamColours glow{glowRed, 255, glowBlue, 4 * glowStrength / 10,
                                    glowRed, 255, glowBlue, glowStrength,     kit::kBlendAdd};
@@ -166,14 +175,20 @@ void DrawProjectedBall(uint32_t colour, double x, double y, double h, double r) 
     while (a1 > a0) a1 -= kTwoPi;
     DrawFilledSector(colour, cx, cy, radius, a1, a0);
     if (h >= 0) DrawTriangleOrPoint(EffectTrunc(cx), EffectTrunc(cy), EffectTrunc(lx), EffectTrunc(ly), EffectTrunc(rx), EffectTrunc(ry), colour);
-    const int fx = SlotX(4), fy = SlotY(4);
+    // The fan of 30 triangles from the foot (slot 4) over the near half of
+    // the cut, in pairs; slots 7 and 8 end on the last point.
+    TrianglePairs pieces(colour);
     ProjectMapPoint(7, x + c, y, 0.0);
-    for (int k = 1; k <= 30; ++k) {
-        const double a = k * kPi / 30.0;
-        ProjectMapPoint(8, x + c * TableCos(a), y + c * TableSin(a), 0.0);
-        DrawTriangleOrPoint(fx, fy, SlotX(7), SlotY(7), SlotX(8), SlotY(8), colour);
-        FieldView.slots[7] = FieldView.slots[8];
+    ScreenPixel last = SlotPixel(7);
+    for (int k = 2; k <= 30; k += 2) {
+        ProjectMapPoint(8, x + c * TableCos((k - 1) * kPi / 30.0), y + c * TableSin((k - 1) * kPi / 30.0), 0.0);
+        const ScreenPixel middle = SlotPixel(8);
+        ProjectMapPoint(8, x + c * TableCos(k * kPi / 30.0), y + c * TableSin(k * kPi / 30.0), 0.0);
+        const ScreenPixel q[4] = {last, middle, SlotPixel(8), SlotPixel(4)};
+        pieces.Pair(q, {3, 0, 1}, {3, 1, 2});
+        last = q[2];
     }
+    FieldView.slots[7] = FieldView.slots[8];
 }
 
 void DrawRoomFloorDisc(const DungeonSession& session, double x, double y, double r, uint32_t colour) {
@@ -183,12 +198,19 @@ void DrawRoomFloorDisc(const DungeonSession& session, double x, double y, double
         return;
     const int code = session.cells[static_cast<int>(fx) * kFloorGridSize + static_cast<int>(fy)];
     if (code < 30 || code > 299) return;
+    // The fan of 30 triangles from the centre (slot 0), in pairs; slots 1
+    // and 2 end on the last point.
+    TrianglePairs pieces(colour);
     ProjectMapPoint(0, x, y, 0.0);
     ProjectMapPoint(1, x + r, y, 0.0);
-    for (int k = 1; k <= 30; ++k) {
-        const double a = k * kTwoPi / 30.0;
-        ProjectMapPoint(2, x + r * TableCos(a), y + r * TableSin(a), 0.0);
-        DrawTriangleOrPoint(SlotX(0), SlotY(0), SlotX(1), SlotY(1), SlotX(2), SlotY(2), colour);
-        FieldView.slots[1] = FieldView.slots[2];
+    ScreenPixel last = SlotPixel(1);
+    for (int k = 2; k <= 30; k += 2) {
+        ProjectMapPoint(2, x + r * TableCos((k - 1) * kTwoPi / 30.0), y + r * TableSin((k - 1) * kTwoPi / 30.0), 0.0);
+        const ScreenPixel middle = SlotPixel(2);
+        ProjectMapPoint(2, x + r * TableCos(k * kTwoPi / 30.0), y + r * TableSin(k * kTwoPi / 30.0), 0.0);
+        const ScreenPixel q[4] = {last, middle, SlotPixel(2), SlotPixel(0)};
+        pieces.Pair(q, {3, 0, 1}, {3, 1, 2});
+        last = q[2];
     }
+    FieldView.slots[1] = FieldView.slots[2];
 }

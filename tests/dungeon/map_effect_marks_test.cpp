@@ -59,7 +59,11 @@ TEST_F(FieldMarksTest, TheyEndUndrawnWhenTheirCourseIsOver) {
 TEST_F(FieldMarksTest, ShrinkingCurtainAt17StillDraws) {
     Put(300, 11, kCameraX, kCameraY, 0.0, 0, 17);
     const auto log = DrawLogged(300);
-    EXPECT_EQ(log.size(), 22u);
+    // The curtain's 22 triangles; the kit takes those that share an edge in pairs.
+    int triangles = 0;
+    for (const DrawCall& c : log) triangles += c.kind == "quadShape" ? 2 : 1;
+    EXPECT_EQ(triangles, 22);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0].strength, 231);
     EXPECT_EQ(S().mapEffects[300].endFlag, 0);
 }
