@@ -160,6 +160,7 @@ public:
     int campsCounted = 0;
     int forcedEnds = 0;
     int allReachedAt = -1;
+    int naturalOutcomes[3] = {};  // dives ended by play, not by the test
 
 private:
     int Between(int low, int high) { return low + static_cast<int>(rng_() % static_cast<uint32_t>(high - low + 1)); }
@@ -212,8 +213,13 @@ private:
         if (SystemMenuOpen && SystemMenuState >= kSystemMenuOptions && SystemMenuState <= kSystemMenuOptions + 100)
             goals.options = true;
         if (CurrentWMap && !CurrentSession && GameFloor >= kWorkshopCode && GameFloor <= kStoreLast) goals.facility = true;
-        if (CurrentWMap && GameFloor <= kResultCleared && GameFloor >= kResultLast)
-            goals.outcomes.insert(ResultOutcome(GameFloor));
+        const bool results = CurrentWMap && GameFloor <= kResultCleared && GameFloor >= kResultLast;
+        if (results) goals.outcomes.insert(ResultOutcome(GameFloor));
+        if (results && !inResults_) {
+            if (!endedByTest_) ++naturalOutcomes[ResultOutcome(GameFloor)];
+            endedByTest_ = false;
+        }
+        inResults_ = results;
         if (const DungeonSession* s = CurrentSession) {
             if (GameFloor == 1 && std::count(std::begin(kSampleDungeons), std::end(kSampleDungeons), GameArea))
                 goals.dungeons.insert(GameArea);
@@ -365,7 +371,6 @@ private:
             if (pilot_.Tap(KEY_S, 40)) ++campTries_;
             return;
         }
-        if (goals.outcomes.count(0)) return EndDive(*h);
         // The exit of the floor (the goal, or the town exit on the last floor).
         if (exitFloor_ != GameFloor) {
             exitFloor_ = GameFloor;
@@ -389,7 +394,9 @@ private:
         if (!goals.outcomes.count(0) && goals.dungeons.size() == std::size(kSampleDungeons)) code = kResultCleared;
         h.state = code;
         ++forcedEnds;
-        diveFrames_ = -100000;
+        endedByTest_ = true;
+        // A state the heroine's own frame overwrites (a hit, a hold) is set again later.
+        diveFrames_ = kDiveFrames - 200;
     }
 
     std::mt19937 rng_;
@@ -409,6 +416,7 @@ private:
     int titleState_ = -100, inTitleState_ = 0;
     int panelFrames_ = 0, roundIndex_ = 0;
     bool namedNew_ = false;
+    bool inResults_ = false, endedByTest_ = false;
     const DungeonSession* dive_ = nullptr;
     int diveFrames_ = 0, campTries_ = 0;
     int exitFloor_ = -1, exitX_ = -1, exitY_ = -1;
@@ -434,10 +442,12 @@ TEST(MainRoadMonkeyTest, RandomInputOverTheWholeGameKeepsItsInvariantsAndReaches
     }
     SetAtomicWriteFaultHook(nullptr);
     const Goals& g = monkey.goals;
-    std::printf("monkey: seed %u, %d frames, %d games, goals %d of %d (missing:%s), %d dives ended by the test, "
-                "%d slots read back, %d camps counted, all goals by frame %d, longest frame %.3f s, %.0f s in all\n",
-                seed, monkey.frame(), runs, g.Reached(), Goals::kAll, g.Missing().c_str(), monkey.forcedEnds,
-                monkey.slotsChecked, monkey.campsCounted, monkey.allReachedAt, monkey.longest_, RealSeconds() - start);
+    std::printf("monkey: seed %u, %d frames, %d games, goals %d of %d (missing:%s), all by frame %d; %d dives "
+                "ended by the test, outcomes by play %d/%d/%d; %d slots read back, %d camps counted; longest frame "
+                "%.3f s, %.0f s in all\n",
+                seed, monkey.frame(), runs, g.Reached(), Goals::kAll, g.Missing().c_str(), monkey.allReachedAt,
+                monkey.forcedEnds, monkey.naturalOutcomes[0], monkey.naturalOutcomes[1], monkey.naturalOutcomes[2],
+                monkey.slotsChecked, monkey.campsCounted, monkey.longest_, RealSeconds() - start);
     EXPECT_EQ(monkey.failure, "") << "at frame " << monkey.failedAt;
     // Real time: a loaded machine may stall a frame now and then; the long
     // run holds the limit, the short one only catches a frame that hangs.
