@@ -2,6 +2,7 @@
 
 #include "characters/char_state.h"
 #include "characters/enemy.h"
+#include "characters/player.h"
 #include "core/game_state.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/session.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <deque>
+#include <sstream>
 
 namespace {
 constexpr int kDx[4] = {-1, 0, 1, 0};
@@ -333,4 +335,50 @@ uint64_t PlayStateHash(int scene) {
         Mix(h, v, sizeof v);
     }
     return h;
+}
+
+std::string FloorInvariants(DungeonSession& s) {
+    std::ostringstream out;
+    if (s.characters[0] != s.player) out << "heroine not in slot 0; ";
+    if (GameArea >= 0 && GameFloor > 0 && DungeonFrameCounter > 0 && s.player) {
+        const Player& h = *s.player;
+        if (!(h.x >= 0 && h.y >= 0 && h.x < s.width && h.y < s.height))
+            out << "heroine at (" << h.x << ", " << h.y << ") outside " << s.width << "x" << s.height << "; ";
+    }
+    for (int i = 0; i < kSessionCharacterCount; ++i) {
+        CharState* c = s.characters[i];
+        if (!c) continue;
+        for (int k = 0; k < c->ListedMgCount(); ++k) {
+            if (c->ownMgs[k] < 1 || c->ownMgs[k] > 127) out << "slot " << i << " owns object " << int(c->ownMgs[k]) << "; ";
+        }
+        if (!c->listed) continue;
+        // The characters find their cell with floor(v + 1024) - 1024, which
+        // rounds a hair below a cell edge up to the edge: either cell is hers.
+        const int column = static_cast<int>(std::floor(c->x));
+        const int halfRow = static_cast<int>(std::floor(2.0 * c->y));
+        const int biasedColumn = static_cast<int>(std::floor(c->x + 1024.0)) - 1024;
+        const int biasedHalfRow = static_cast<int>(std::floor(2.0 * c->y + 1024.0)) - 1024;
+        bool found = false;
+        for (CharState** list : {s.CellList(column, halfRow), s.CellList(biasedColumn, biasedHalfRow)}) {
+            for (int k = 0; list && k < kCellListCapacity; ++k) found = found || list[k] == c;
+        }
+        if (!found) {
+            out << "slot " << i << " not in the list of its cell (" << column << ", " << halfRow << ") but listed at ("
+                << c->listedColumn << ", " << c->listedHalfRow << "), state " << c->state << ", at (" << c->x << ", "
+                << c->y << "); ";
+        }
+    }
+    // Each list's count is the number of its entries.
+    for (int column = -kCellListColumnOffset; column < s.width + kCellListColumnOffset; ++column) {
+        for (int halfRow = -kCellListRowOffset; halfRow < 2 * s.height + kCellListRowOffset; ++halfRow) {
+            CharState** list = s.CellList(column, halfRow);
+            if (!list) continue;
+            int entries = 0;
+            for (int k = 0; k < kCellListCapacity; ++k) entries += list[k] != nullptr;
+            const int count = s.cellListCounts[column + kCellListColumnOffset][halfRow + kCellListRowOffset];
+            if (count != entries)
+                out << "list (" << column << ", " << halfRow << ") holds " << entries << " but counts " << count << "; ";
+        }
+    }
+    return out.str();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,3 +88,9 @@ private:
 // heroine, every character and every live object (zero for the parts that
 // do not exist). Two runs of the same route give the same sequence.
 uint64_t PlayStateHash(int scene);
+
+// The floor's invariants for a frame, "" when they hold: the heroine in slot
+// 0 and inside the floor, every own-object entry naming an object 1-127,
+// every listed character in the list of its own cell, every cell list's
+// count the number of its entries.
+std::string FloorInvariants(DungeonSession& s);
