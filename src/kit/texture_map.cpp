@@ -15,6 +15,7 @@ namespace {
 constexpr double kFixedOne = 65536.0;
 bool g_gatheredBlends = true;
 bool g_uprightRows = true;
+bool g_trimSetUp = true;
 
 int64_t ToFixed(double v) { return static_cast<int64_t>(Clamp(v, kTexelLimit) * kFixedOne); }
 
@@ -292,4 +293,6 @@ void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 
 
 void testing::UseGatheredBlends(bool on) { g_gatheredBlends = on; }
 void testing::ReuseUprightRows(bool on) { g_uprightRows = on; }
+void testing::TrimDrawSetUp(bool on) { g_trimSetUp = on; }
+bool detail::DrawSetUpTrimmed() { return g_trimSetUp; }
 }  // namespace kit
