@@ -62,12 +62,12 @@ int RotatedAbout(double x, double y, double cx, double cy, double scale, double 
     const bool upright = angle == 0 && kit::detail::DrawSetUpTrimmed();
     const double c = upright ? 1.0 : std::cos(angle), s = upright ? angle : std::sin(angle), m = mirror ? -1.0 : 1.0;
     // Picture point (px, py) → target: (x, y) + scale · R(angle) · (m·(px − cx), py − cy).
-    Point2 corners[4];
-    const double px[4] = {0.0, double(src.w), double(src.w), 0.0}, py[4] = {0.0, 0.0, double(src.h), double(src.h)};
-    for (int i = 0; i < 4; ++i) {
-        const double ox = m * (px[i] - cx), oy = py[i] - cy;
-        corners[i] = {x + scale * (ox * c - oy * s), y + scale * (ox * s + oy * c)};
-    }
+    const auto corner = [&](double px, double py) {
+        const double ox = m * (px - cx), oy = py - cy;
+        return Point2{x + scale * (ox * c - oy * s), y + scale * (ox * s + oy * c)};
+    };
+    const double w = src.w, h = src.h;
+    const Point2 corners[4] = {corner(0.0, 0.0), corner(w, 0.0), corner(w, h), corner(0.0, h)};
     // And back: target point → picture.
     kit::TexMap map;
     map.ux = m * c / scale;

@@ -112,7 +112,11 @@ void ScanConvexQuad(const Point2 (&corners)[4], int clipW, int clipH, Span&& spa
         q[i] = {ClampCoord(corners[i].x), ClampCoord(corners[i].y)};
         ys[i] = q[i].y;
     }
-    std::sort(ys, ys + 4);
+    // Four heights in order by five compare-exchanges (no call to a general sort).
+    const auto order = [&ys](int i, int j) {
+        if (ys[j] < ys[i]) std::swap(ys[i], ys[j]);
+    };
+    order(0, 1), order(2, 3), order(0, 2), order(1, 3), order(1, 2);
     const Edge sides[4] = {Edge(q[0], q[1]), Edge(q[1], q[2]), Edge(q[2], q[3]), Edge(q[3], q[0])};
     for (int band = 0; band < 3; ++band) {
         const double top = ys[band], bottom = ys[band + 1];

@@ -156,10 +156,10 @@ constexpr double kPixelsPerShare = 4;
 // Whether an additive or subtractive draw of about `area` pixels goes
 // through texel shares: nearest texels, unmasked, onto an opaque target,
 // from a picture apart from the target, with enough pixels to each texel.
-bool UsesShares(const Painter& painter, const SourceView& src, double area) {
+bool UsesShares(const Painter& painter, const SourceView& src, double area, bool bilinear) {
     const RowBlender& blender = painter.Blender();
     if ((blender.mode != kBlendAdd && blender.mode != kBlendSubtract) || blender.destAlpha || painter.Masked() ||
-        CurrentDrawState().bilinear)
+        bilinear)
         return false;
     const KitSurface& target = painter.Target();
     const double texels = static_cast<double>(src.w) * src.h;
@@ -195,7 +195,7 @@ public:
             // them blend the texels fetched for it once more.
             upright_ = g_uprightRows && map.uy == 0 && map.vx == 0 && std::fabs(map.vy) <= kMostReuse;
         }
-        if (!UsesShares(painter, src, area)) return;
+        if (!UsesShares(painter, src, area, bilinear_)) return;
         gather_ = nullptr;
         static std::vector<uint32_t> shares;   // kept between draws
         MakeTexelShares(src, painter.Blender().params, shares);
