@@ -49,25 +49,25 @@ void DrawMapped(const SourceView& src, const Point2 (&corners)[4], const kit::Te
     kit::DrawMappedQuad(painter, src, corners, map);
 }
 
-// The turned picture, unlogged.
-int RotatedAbout(double x, double y, double cx, double cy, double scale, double angle, int handle, int transparent,
+// The turned picture, unlogged, from the resolved picture.
+int RotatedAbout(double x, double y, double cx, double cy, double scale, double angle, const SourceView& src,
                  int mirror) {
-    SourceView src;
-    if (!kit::ResolveSource(handle, transparent, src)) return -1;
     if (!kit::AllFinite({x, y, cx, cy, scale, angle}) || scale == 0) return 0;
     if (scale == 1 && angle == 0 && !mirror && !kit::CurrentDrawState().bilinear) {
         // Pixel for pixel: the same pixels the general path would choose.
         Blit(src, kit::CeilToInt(x - cx - 0.5), kit::CeilToInt(y - cy - 0.5), false);
         return 0;
     }
-    const double c = std::cos(angle), s = std::sin(angle), m = mirror ? -1.0 : 1.0;
+    // Upright (angle ±0): cos is 1 and sin the angle itself, sign of zero included.
+    const bool upright = angle == 0 && kit::detail::DrawSetUpTrimmed();
+    const double c = upright ? 1.0 : std::cos(angle), s = upright ? angle : std::sin(angle), m = mirror ? -1.0 : 1.0;
     // Picture point (px, py) → target: (x, y) + scale · R(angle) · (m·(px − cx), py − cy).
-    Point2 corners[4];
-    const double px[4] = {0.0, double(src.w), double(src.w), 0.0}, py[4] = {0.0, 0.0, double(src.h), double(src.h)};
-    for (int i = 0; i < 4; ++i) {
-        const double ox = m * (px[i] - cx), oy = py[i] - cy;
-        corners[i] = {x + scale * (ox * c - oy * s), y + scale * (ox * s + oy * c)};
-    }
+    const auto corner = [&](double px, double py) {
+        const double ox = m * (px - cx), oy = py - cy;
+        return Point2{x + scale * (ox * c - oy * s), y + scale * (ox * s + oy * c)};
+    };
+    const double w = src.w, h = src.h;
+    const Point2 corners[4] = {corner(0.0, 0.0), corner(w, 0.0), corner(w, h), corner(0.0, h)};
     // And back: target point → picture.
     kit::TexMap map;
     map.ux = m * c / scale;
@@ -133,13 +133,16 @@ int DrawGraphRotated(double x, double y, double scale, double angle, int handle,
     kit::detail::LogGraphCall("rotated", handle, transparent, {mirror}, {x, y, scale, angle});
     SourceView src;
     if (!kit::ResolveSource(handle, transparent, src)) return -1;
-    return RotatedAbout(x, y, src.w / 2.0, src.h / 2.0, scale, angle, handle, transparent, mirror);
+    if (!kit::detail::DrawSetUpTrimmed() && !kit::ResolveSource(handle, transparent, src)) return -1;
+    return RotatedAbout(x, y, src.w / 2.0, src.h / 2.0, scale, angle, src, mirror);
 }
 
 int DrawGraphRotatedAbout(double x, double y, double cx, double cy, double scale, double angle, int handle,
                           int transparent, int mirror) {
     kit::detail::LogGraphCall("rotatedAbout", handle, transparent, {mirror}, {x, y, cx, cy, scale, angle});
-    return RotatedAbout(x, y, cx, cy, scale, angle, handle, transparent, mirror);
+    SourceView src;
+    if (!kit::ResolveSource(handle, transparent, src)) return -1;
+    return RotatedAbout(x, y, cx, cy, scale, angle, src, mirror);
 }
 
 int DrawGraphQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle, int transparent) {

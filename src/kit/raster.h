@@ -26,7 +26,8 @@ struct Edge {
     Edge(Point2 a, Point2 b) {
         if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
         p = a;
-        slope = a.y == b.y ? 0.0 : (b.x - a.x) / (b.y - a.y);
+        // Upright edges skip the division: 0 / (b.y − a.y) with b.y > a.y is +0 too.
+        slope = a.y == b.y || a.x == b.x ? 0.0 : (b.x - a.x) / (b.y - a.y);
     }
     double X(double y) const { return p.x + (y - p.y) * slope; }
 };
@@ -61,13 +62,16 @@ void ScanBand(const Edge& e1, const Edge& e2, double top, double bottom, int cli
     const Edge& left = firstLeft ? e1 : e2;
     const Edge& right = firstLeft ? e2 : e1;
     const int yEnd = CeilWithin(bottom - 0.5, 0, clipH);
+#if defined(__SSE2__)
+    // The sides' points and slopes, loaded once (the span may write memory).
+    const __m128d px = _mm_set_pd(right.p.x, left.p.x), py = _mm_set_pd(right.p.y, left.p.y);
+    const __m128d slopes = _mm_set_pd(right.slope, left.slope);
+#endif
     for (int y = CeilWithin(top - 0.5, 0, clipH); y < yEnd; ++y) {
         const double yc = y + 0.5;
 #if defined(__SSE2__)
         // Both sides at once, lane by lane the very operations of the plain code.
-        const __m128d x = _mm_add_pd(_mm_set_pd(right.p.x, left.p.x),
-                                     _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(yc), _mm_set_pd(right.p.y, left.p.y)),
-                                                _mm_set_pd(right.slope, left.slope)));
+        const __m128d x = _mm_add_pd(px, _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(yc), py), slopes));
         int x0 = 0, x1 = 0;
         CeilPairWithin(_mm_sub_pd(x, _mm_set1_pd(0.5)), 0, clipW, x0, x1);
 #else
@@ -108,7 +112,11 @@ void ScanConvexQuad(const Point2 (&corners)[4], int clipW, int clipH, Span&& spa
         q[i] = {ClampCoord(corners[i].x), ClampCoord(corners[i].y)};
         ys[i] = q[i].y;
     }
-    std::sort(ys, ys + 4);
+    // Four heights in order by five compare-exchanges (no call to a general sort).
+    const auto order = [&ys](int i, int j) {
+        if (ys[j] < ys[i]) std::swap(ys[i], ys[j]);
+    };
+    order(0, 1), order(2, 3), order(0, 2), order(1, 3), order(1, 2);
     const Edge sides[4] = {Edge(q[0], q[1]), Edge(q[1], q[2]), Edge(q[2], q[3]), Edge(q[3], q[0])};
     for (int band = 0; band < 3; ++band) {
         const double top = ys[band], bottom = ys[band + 1];

@@ -47,6 +47,10 @@ void UseGatheredBlends(bool on);
 // pixel row that lands on it (on by default); off, they take the path
 // above. Both give the same pixels.
 void ReuseUprightRows(bool on);
+// Picture draws skip set-up work whose results they know already (one
+// resolve of the picture, no sin/cos when upright, per-draw state worked out
+// once); off, they work everything out as before. Both give the same pixels.
+void TrimDrawSetUp(bool on);
 
 // The draw-call log: while it runs, every drawing call (pictures, shapes,
 // text) appends what it was asked to draw with the blend mode, strength and

@@ -15,6 +15,7 @@ namespace {
 constexpr double kFixedOne = 65536.0;
 bool g_gatheredBlends = true;
 bool g_uprightRows = true;
+bool g_trimSetUp = true;
 
 int64_t ToFixed(double v) { return static_cast<int64_t>(Clamp(v, kTexelLimit) * kFixedOne); }
 
@@ -155,10 +156,10 @@ constexpr double kPixelsPerShare = 4;
 // Whether an additive or subtractive draw of about `area` pixels goes
 // through texel shares: nearest texels, unmasked, onto an opaque target,
 // from a picture apart from the target, with enough pixels to each texel.
-bool UsesShares(const Painter& painter, const SourceView& src, double area) {
+bool UsesShares(const Painter& painter, const SourceView& src, double area, bool bilinear) {
     const RowBlender& blender = painter.Blender();
     if ((blender.mode != kBlendAdd && blender.mode != kBlendSubtract) || blender.destAlpha || painter.Masked() ||
-        CurrentDrawState().bilinear)
+        bilinear)
         return false;
     const KitSurface& target = painter.Target();
     const double texels = static_cast<double>(src.w) * src.h;
@@ -194,7 +195,7 @@ public:
             // them blend the texels fetched for it once more.
             upright_ = g_uprightRows && map.uy == 0 && map.vx == 0 && std::fabs(map.vy) <= kMostReuse;
         }
-        if (!UsesShares(painter, src, area)) return;
+        if (!UsesShares(painter, src, area, bilinear_)) return;
         gather_ = nullptr;
         static std::vector<uint32_t> shares;   // kept between draws
         MakeTexelShares(src, painter.Blender().params, shares);
@@ -292,4 +293,6 @@ void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 
 
 void testing::UseGatheredBlends(bool on) { g_gatheredBlends = on; }
 void testing::ReuseUprightRows(bool on) { g_uprightRows = on; }
+void testing::TrimDrawSetUp(bool on) { g_trimSetUp = on; }
+bool detail::DrawSetUpTrimmed() { return g_trimSetUp; }
 }  // namespace kit

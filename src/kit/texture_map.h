@@ -24,4 +24,10 @@ void DrawMappedTriangle(const Painter& painter, const SourceView& src, Point2 a,
 
 // A parallelogram (corners in order around it) under one map.
 void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 (&corners)[4], const TexMap& map);
+
+namespace detail {
+// Whether draws take the set-up shortcuts (one resolve, no sin/cos upright);
+// kit::testing::TrimDrawSetUp(false) turns them off to compare frames.
+bool DrawSetUpTrimmed();
+}  // namespace detail
 }  // namespace kit

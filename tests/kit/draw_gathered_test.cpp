@@ -19,6 +19,7 @@ protected:
     void TearDown() override {
         kit::testing::UseGatheredBlends(true);
         kit::testing::ReuseUprightRows(true);
+        kit::testing::TrimDrawSetUp(true);
         drawtest::DrawTest::TearDown();
     }
 };
@@ -44,9 +45,10 @@ struct Place {
 };
 
 std::vector<uint32_t> DrawAll(bool gathered, const std::vector<int>& graphs, const std::vector<Place>& places,
-                              bool reuseRows = true) {
+                              bool reuseRows = true, bool trimSetUp = true) {
     kit::testing::UseGatheredBlends(gathered);
     kit::testing::ReuseUprightRows(reuseRows);
+    kit::testing::TrimDrawSetUp(trimSetUp);
     drawtest::ResetDrawing();
     // A background whose alpha bytes are not all 255 (drawables without alpha may hold such).
     std::mt19937 random(5);
@@ -111,5 +113,25 @@ TEST_F(GatheredDrawTest, ReusedUprightRowsGiveEachRowsFrames) {
     size_t differing = 0;
     for (size_t i = 0; i < each.size(); ++i) differing += each[i] != reused[i];
     EXPECT_EQ(differing, 0u);
+}
+// Draws that skip set-up work (one resolve, upright angles without sin/cos)
+// give the frames of working it all out.
+TEST_F(GatheredDrawTest, TrimmedSetUpGivesTheFullSetUpsFrames) {
+    std::mt19937 random(53);
+    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, Texels(37, 23, true, random), true),
+                                     drawtest::MakeGraph(19, 40, Texels(19, 40, false, random), false)};
+    // Upright at both zeros, turned, tiny, shrunk, magnified, mirrored, at sub-pixel places and over every edge.
+    const std::vector<Place> places = {
+        {320.25, 240.5, 1.34, 0.0, 0}, {100.7, 80.1, 0.02, -0.0, 0}, {5.5, 200.0, 3.3, -0.0, 1},
+        {634.9, 30.3, 0.33, 0.7, 0},   {300.0, 2.0, 0.05, 0.0, 1},   {200.2, 477.8, 1.5, 2.1, 1},
+        {-10.0, -6.0, 4.0, 0.0, 0},    {645.0, 470.0, 0.33, 0.0, 0}, {420.5, 300.5, 1.0, 0.0, 1},
+        {90.0, 400.0, 1.0, 0.0, 0},    {510.3, 150.6, 0.02, 1e-300, 0}};
+    for (const bool gathered : {true, false}) {
+        const std::vector<uint32_t> full = DrawAll(gathered, graphs, places, true, false);
+        const std::vector<uint32_t> trimmed = DrawAll(gathered, graphs, places, true, true);
+        size_t differing = 0;
+        for (size_t i = 0; i < full.size(); ++i) differing += full[i] != trimmed[i];
+        EXPECT_EQ(differing, 0u) << (gathered ? "gathered" : "fetched");
+    }
 }
 }  // namespace
