@@ -66,10 +66,13 @@ void DrawBlast(EffectFrame& f) {
     if (!drawn) f.End();
 }
 
-// 22320-22323: a crack under the object, until its phase comes within 2 of
-// its counter.
+// 22320-22323: a crack under the object. The object places it again in
+// every drawn frame, so each record is drawn once; it is no longer drawn once
+// the object's phase comes within 2 of its counter. Its turn stays with the
+// object from frame to frame.
 void DrawCrack(EffectFrame& f, const MgRecord& m) {
-    if (m.age >= m.lifetime - 2) return f.End();
+    f.End();
+    if (m.age >= m.lifetime - 2) return;
     static constexpr double kRadii[4] = {166.4, 282.88, 460.8, 256.0};
     const int kind = f.e.type - 22320;
     int image;
@@ -80,7 +83,7 @@ void DrawCrack(EffectFrame& f, const MgRecord& m) {
         image = EffectImage(CrackImages, 4, std::clamp(m.age / 6 + 1, 1, 4));
     }
     Blend(kBlendMul, 255);
-    DrawFloorQuad(image, f.flatX, f.flatY, 0.02, kRadii[kind], (f.e.startFrame % 8) / 8.0);
+    DrawFloorQuad(image, f.flatX, f.flatY, 0.02, kRadii[kind], (f.e.parameter % 8) / 8.0);
 }
 
 // 22325, 22326, 22345, 22346: dark clouds with lumps.
@@ -289,8 +292,8 @@ void DrawShotEffect(EffectFrame& f) {
 
 bool IsOneFrameShotEffect(int type) {
     switch (type) {
-    case 22300: case 22400: case 22401: case 22458: case 22459: case 22500: case 22520: case 22521: case 22540:
-    case 22541: case 22542: case 22543: case 22550: case 22551:
+    case 22300: case 22320: case 22321: case 22322: case 22323: case 22400: case 22401: case 22458: case 22459:
+    case 22500: case 22520: case 22521: case 22540: case 22541: case 22542: case 22543: case 22550: case 22551:
         return true;
     default:
         return false;

@@ -3,6 +3,7 @@
 #include "dungeon/effect_families_fixture.h"
 
 #include "core/graphic_tables.h"
+#include "dungeon/map_effects.h"
 
 namespace testing_dungeon {
 namespace {
@@ -131,6 +132,40 @@ TEST_F(EffectFamiliesTest, RecordsEndByTheirObjectsPhase) {
         m.age = c.lastPhase + 1;
         EXPECT_TRUE(DrawAt(2).empty()) << c.type;
         EXPECT_TRUE(E().endFlag) << c.type;
+    }
+}
+
+// A crack's object places it again in every drawn frame for its whole life
+// (a ground blast lives up to 316 frames): one crack stays on the floor, at
+// one turn, and none is left once the object nears its end.
+TEST_F(EffectFamiliesTest, CrackPlacedEveryFrameStaysOneQuad) {
+    for (int type : {22320, 22321, 22322, 22323}) {
+        MgRecord& m = Object(9, 22020, 0, 316);
+        std::vector<int> firstCorners;
+        int maxLive = 0, drawnFrames = 0;
+        for (int frame = 0; frame < m.lifetime; ++frame, ++PlayFrame) {
+            m.age = frame;
+            UpdateMapEffects(&S());
+            ASSERT_GE(PlaceMapEffect(&S(), 0, type, kCentre, kCentre, 0.0, 9, 0, false), 0) << type << " " << frame;
+            int live = 0;
+            kit::testing::ClearDrawLog();
+            for (int slot = 0; slot < kMapEffectCount; ++slot) {
+                if (S().mapEffects[slot].type != type) continue;
+                ++live;
+                DrawMapEffect(&S(), slot);
+            }
+            maxLive = std::max(maxLive, live);
+            const Log log = kit::testing::DrawLog();
+            ASSERT_LE(log.size(), 1u) << type << " " << frame;
+            if (log.empty()) continue;
+            ++drawnFrames;
+            EXPECT_EQ(log[0].blendMode, 11);
+            if (firstCorners.empty()) firstCorners = log[0].ints;
+            EXPECT_EQ(log[0].ints, firstCorners) << type << " " << frame;  // no spin from frame to frame
+        }
+        EXPECT_EQ(maxLive, 1) << type;
+        EXPECT_EQ(drawnFrames, type == 22320 ? 18 : 314) << type;
+        ClearMapEffects(&S(), false);
     }
 }
 
