@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,12 @@ protected:
         for (const char* label : labels) {
             reader.SeekLine(from);
             reader.ChainFlag = true;
+            std::strcpy(reader.Line, "before");
             GotoLabel(reader, label);
             seen.push_back(Seen(reader));
         }
         for (const int n : {0, 1, 2, 3, from, 100000, -1}) {
+            std::strcpy(reader.Line, "before");
             reader.SeekLine(n);
             seen.push_back(Seen(reader));
         }
