@@ -170,22 +170,76 @@ bool ExecuteControlStatement(ScriptReader& reader) {
     return true;
 }
 
+namespace {
+// Reads the file from its first line as a jump does: lines as they stand,
+// comment and empty lines passed over, the text lines of multi-line commands
+// skipped. Returns the first LABEL line named `wanted`, reading stopped just
+// after it; -1 at the end of the file. With `index`, reads the whole file and
+// notes every line start and LABEL line instead.
+int ReadToLabel(ScriptReader& reader, const char* wanted, ScriptLineIndex* index) {
+    reader.SeekLine(0);
+    char line[kScriptLineSize];
+    while (!reader.AtEnd()) {
+        const int at = reader.LineCounter;
+        reader.ReadLine(line, sizeof line);
+        const char c = line[0];
+        if (c == '\0' || c == '\n' || c == '\r' || c == '/' || c == ';') continue;
+        TokenizeLine(line, reader.Separators);
+        if (index) index->LastTokenized = at;
+        if (SkipMultiLineCommand(reader)) continue;
+        if (!Is("LABEL")) continue;
+        if (index) index->AddLabel(ScriptTokens[1], at);
+        else if (KeywordEquals(ScriptTokens[1], wanted)) return at;
+    }
+    return -1;
+}
+
+// The reader's index for its open file, read anew when it is missing or was
+// made for another file, size, separator set or comment mode.
+const ScriptLineIndex& IndexFor(ScriptReader& reader) {
+    ScriptLineIndex& index = reader.Index;
+    if (index.Fits(reader)) return index;
+    index.Clear();
+    index.Handle = reader.Handle;
+    index.Size = DataFileSize(reader.Handle);
+    CopyTextBounded(index.Separators, reader.Separators, sizeof index.Separators);
+    index.CommentFlag = reader.CommentFlag;
+    index.Recording = true;
+    ReadToLabel(reader, "", &index);
+    index.Recording = false;
+    index.Built = true;
+    return index;
+}
+}  // namespace
+
 void GotoLabel(ScriptReader& reader, const char* label) {
     if (!label || label[0] == '\0' || !reader.IsOpen()) return;
     char wanted[kScriptTokenSize];
     CopyTextBounded(wanted, label, sizeof wanted);
     const int from = reader.LineCounter;
-    reader.SeekLine(0);
     char line[kScriptLineSize];
-    while (!reader.AtEnd()) {
-        reader.ReadLine(line, sizeof line);
-        const char c = line[0];
-        if (c == '\0' || c == '\n' || c == '\r' || c == '/' || c == ';') continue;
-        TokenizeLine(line, reader.Separators);
-        if (SkipMultiLineCommand(reader)) continue;
-        if (Is("LABEL") && KeywordEquals(ScriptTokens[1], wanted)) return;
+    if (PlainScriptJumps) {
+        if (ReadToLabel(reader, wanted, nullptr) < 0) reader.SeekLine(from);  // on after the GOTO
+        return;
     }
-    reader.SeekLine(from);  // no such label: on after the GOTO
+    // The state the reading from the start leaves: the label line read and
+    // tokenized, the line buffer and tokens as that reading left them.
+    const ScriptLineIndex& index = IndexFor(reader);
+    const int target = index.FindLabel(wanted);
+    if (target >= 0) {
+        reader.ReadIndexedLine(target, line, sizeof line);
+        TokenizeLine(line, reader.Separators);
+        reader.ChainFlag = false;
+        return;
+    }
+    // No such label: the tokens of the last line read, the line buffer of the
+    // end of the file, then back after the GOTO.
+    if (index.LastTokenized >= 0) {
+        reader.ReadIndexedLine(index.LastTokenized, line, sizeof line);
+        TokenizeLine(line, reader.Separators);
+    }
+    reader.SeekLine(static_cast<int>(index.Starts.size()));
+    reader.SeekLine(from);
 }
 
 bool SkipMultiLineCommand(ScriptReader& reader) {

@@ -6,7 +6,10 @@
 #include "script/script_tokens.h"
 #include "script/text_tests.h"
 
+#include <algorithm>
 #include <cstring>
+
+bool PlainScriptJumps = false;
 
 namespace {
 bool IsLineSeparator(int c, const char* separators) {
@@ -43,6 +46,7 @@ void ScriptReader::Init() {
     CommentFlag = true;
     JumpLimit = kReaderJumpLimit;
     JumpsMade = 0;
+    Index.Clear();
 }
 
 bool ScriptReader::Open(const char* path) {
@@ -68,6 +72,7 @@ bool ScriptReader::AtEnd() const { return Handle == 0 || IsDataFileEnd(Handle) !
 
 void ScriptReader::ReadLine(char* output, size_t n) {
     if (Handle == 0) return;
+    if (Index.Recording) Index.Starts.push_back(CallFileTell(Handle));
     int c = 0;
     while ((c = ReadDataFileByte(Handle)) >= 0 && IsLineSeparator(c, Separators)) {
     }
@@ -87,10 +92,26 @@ void ScriptReader::ReadLine(char* output, size_t n) {
 
 void ScriptReader::SeekLine(int n) {
     if (Handle == 0) return;
-    SeekDataFile(Handle, 0, kSeekSet);
-    for (int i = 0; i < n && !AtEnd(); ++i) ReadLine(nullptr, 0);
+    if (!PlainScriptJumps && Index.Fits(*this)) {
+        // The same lines are read from the start as below; only the last two
+        // are read again, so that the line buffer ends as it would (the very
+        // last line may leave it untouched when only separators are left).
+        const int lines = static_cast<int>(Index.Starts.size());
+        const int m = std::clamp(n, 0, lines);
+        if (m == 0) SeekDataFile(Handle, 0, kSeekSet);
+        for (int i = std::max(m - 2, 0); i < m; ++i) ReadIndexedLine(i, nullptr, 0);
+    } else {
+        SeekDataFile(Handle, 0, kSeekSet);
+        for (int i = 0; i < n && !AtEnd(); ++i) ReadLine(nullptr, 0);
+    }
     LineCounter = n;
     ChainFlag = false;
+}
+
+void ScriptReader::ReadIndexedLine(int k, char* output, size_t n) {
+    SeekDataFile(Handle, Index.Starts[static_cast<size_t>(k)], kSeekSet);
+    LineCounter = k;
+    ReadLine(output, n);
 }
 
 void ScriptReader::SkipLine() {

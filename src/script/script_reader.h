@@ -15,6 +15,7 @@
 #pragma once
 
 #include "files/file_table.h"
+#include "script/line_index.h"
 
 #include <cstddef>
 
@@ -22,6 +23,10 @@
 // sent to the end of its file, so that a bad data file cannot hang a reader
 // that runs to completion. -1: no limit (for readers that run over frames).
 constexpr int kReaderJumpLimit = 10000;
+
+// Testing: GOTO and the seeks read the file from its start line by line,
+// as they would without the line index (the reference the index must match).
+extern bool PlainScriptJumps;
 
 class ScriptReader {
 public:
@@ -34,6 +39,7 @@ public:
     bool CommentFlag = true;     // ReadLine cuts the line at "//"
     int JumpLimit = kReaderJumpLimit;
     int JumpsMade = 0;
+    ScriptLineIndex Index;       // built by the first GOTO into the open file
 
     ScriptReader() = default;
     ~ScriptReader() { Close(); }
@@ -54,7 +60,11 @@ public:
     // skips it). Leading separators are passed over first.
     void ReadLine(char* output, size_t n);
     // Back to the start, then n lines skipped; counter n, chain flag off.
+    // With the index built for this file, only the last lines are read again.
     void SeekLine(int n);
+    // Reads line k of the index (0 = the first) as ReadLine would reach it
+    // from the start; counter k + 1.
+    void ReadIndexedLine(int k, char* output, size_t n);
     // Skips one line; counter + 1, chain flag off.
     void SkipLine();
     // Moves to the end of the file; counter -1.
