@@ -36,6 +36,26 @@ int RandomAt(int index) { return RandomTable[index & (kRandomTableSize - 1)]; }
 
 namespace {
 ScreenPixel SlotPixel(int slot) { return {SlotX(slot), SlotY(slot)}; }
+
+// A fan of 30 triangles from the point in slot `centre` over `sweep`
+// radians of the circle of `radius` about (x, y), drawn in pairs; slots
+// `first` and `next` end on the fan's last point.
+void DrawFanInPairs(uint32_t colour, int centre, int first, int next, double x, double y, double radius,
+                    double sweep) {
+    TrianglePairs pieces(colour);
+    ProjectMapPoint(first, x + radius, y, 0.0);
+    ScreenPixel last = SlotPixel(first);
+    for (int k = 2; k <= 30; k += 2) {
+        ProjectMapPoint(next, x + radius * TableCos((k - 1) * sweep / 30.0), y + radius * TableSin((k - 1) * sweep / 30.0),
+                        0.0);
+        const ScreenPixel middle = SlotPixel(next);
+        ProjectMapPoint(next, x + radius * TableCos(k * sweep / 30.0), y + radius * TableSin(k * sweep / 30.0), 0.0);
+        const ScreenPixel q[4] = {last, middle, SlotPixel(next), SlotPixel(centre)};
+        pieces.Pair(q, {3, 0, 1}, {3, 1, 2});
+        last = q[2];
+    }
+    FieldView.slots[first] = FieldView.slots[next];
+}
 }  // namespace
 
 // The fan of 20 triangles from the centre (slot 0) over the arc from slot 3,
@@ -177,18 +197,7 @@ void DrawProjectedBall(uint32_t colour, double x, double y, double h, double r) 
     if (h >= 0) DrawTriangleOrPoint(EffectTrunc(cx), EffectTrunc(cy), EffectTrunc(lx), EffectTrunc(ly), EffectTrunc(rx), EffectTrunc(ry), colour);
     // The fan of 30 triangles from the foot (slot 4) over the near half of
     // the cut, in pairs; slots 7 and 8 end on the last point.
-    TrianglePairs pieces(colour);
-    ProjectMapPoint(7, x + c, y, 0.0);
-    ScreenPixel last = SlotPixel(7);
-    for (int k = 2; k <= 30; k += 2) {
-        ProjectMapPoint(8, x + c * TableCos((k - 1) * kPi / 30.0), y + c * TableSin((k - 1) * kPi / 30.0), 0.0);
-        const ScreenPixel middle = SlotPixel(8);
-        ProjectMapPoint(8, x + c * TableCos(k * kPi / 30.0), y + c * TableSin(k * kPi / 30.0), 0.0);
-        const ScreenPixel q[4] = {last, middle, SlotPixel(8), SlotPixel(4)};
-        pieces.Pair(q, {3, 0, 1}, {3, 1, 2});
-        last = q[2];
-    }
-    FieldView.slots[7] = FieldView.slots[8];
+    DrawFanInPairs(colour, 4, 7, 8, x, y, c, kPi);
 }
 
 void DrawRoomFloorDisc(const DungeonSession& session, double x, double y, double r, uint32_t colour) {
@@ -200,17 +209,6 @@ void DrawRoomFloorDisc(const DungeonSession& session, double x, double y, double
     if (code < 30 || code > 299) return;
     // The fan of 30 triangles from the centre (slot 0), in pairs; slots 1
     // and 2 end on the last point.
-    TrianglePairs pieces(colour);
     ProjectMapPoint(0, x, y, 0.0);
-    ProjectMapPoint(1, x + r, y, 0.0);
-    ScreenPixel last = SlotPixel(1);
-    for (int k = 2; k <= 30; k += 2) {
-        ProjectMapPoint(2, x + r * TableCos((k - 1) * kTwoPi / 30.0), y + r * TableSin((k - 1) * kTwoPi / 30.0), 0.0);
-        const ScreenPixel middle = SlotPixel(2);
-        ProjectMapPoint(2, x + r * TableCos(k * kTwoPi / 30.0), y + r * TableSin(k * kTwoPi / 30.0), 0.0);
-        const ScreenPixel q[4] = {last, middle, SlotPixel(2), SlotPixel(0)};
-        pieces.Pair(q, {3, 0, 1}, {3, 1, 2});
-        last = q[2];
-    }
-    FieldView.slots[1] = FieldView.slots[2];
+    DrawFanInPairs(colour, 0, 1, 2, x, y, r, kTwoPi);
 }
