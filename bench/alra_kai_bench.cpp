@@ -172,6 +172,7 @@ std::vector<Corner> CornersOf(const kit::testing::DrawCall& c) {
 // and pixels on screen of every logged quad and turned picture.
 struct Pixels {
     double quads = 0, onScreen = 0;
+    int hidden = 0;   // calls with no pixel in the window
 };
 Pixels CountPixels() {
     Pixels n;
@@ -179,7 +180,9 @@ Pixels CountPixels() {
         const std::vector<Corner> poly = CornersOf(c);
         if (poly.empty()) continue;
         if (c.kind == "quad") n.quads += Area(poly);
-        n.onScreen += Area(InsideWindow(poly));
+        const double shown = Area(InsideWindow(poly));
+        n.onScreen += shown;
+        if (shown <= 0) ++n.hidden;
     }
     return n;
 }
@@ -219,6 +222,12 @@ void BM_AlraKaiDraw(benchmark::State& state) {
     state.counters["quad_pixels"] = pixels.quads;
     state.counters["screen_pixels"] = pixels.onScreen;
     kit::testing::ClearDrawLog();
+    // Every draw of the scene is meant to be seen: one drawn wholly outside
+    // the window would cost next to nothing and flatter the figure.
+    if (pixels.hidden > 0) {
+        state.SkipWithError("a draw of the scene lies wholly outside the window");
+        return;
+    }
     for (auto _ : state) {
         drawAll();
         g.alra->actionCode = 0x5000 | 30;
