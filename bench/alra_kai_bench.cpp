@@ -1,8 +1,9 @@
 // The Alra group and the Kai at work: one frame of the group while two
 // roots seize and drag the heroine (8 roots, 6 lilies) with six Kai
 // walking, and the drawing of the open Alra with its ground mark, its 8
-// roots with their shafts and the six Kai. Goals on one core (median):
-// 0.1 ms and 0.45 ms.
+// roots with their shafts and the six Kai in view. Goals on one core
+// (median): 0.1 ms and 0.45 ms. The drawing reports the pixels asked for by
+// its quads and the pixels on screen of all its pictures.
 #include "enemies/alra.h"
 #include "enemies/alra_root.h"
 #include "enemies/kai.h"
@@ -16,6 +17,11 @@
 #include <vector>
 
 namespace {
+constexpr double kFrameW = 640, kFrameH = 480;
+struct Corner {
+    double x, y;
+};
+
 struct Group {
     KindsFloor floor;
     ENK_Alra* alra = nullptr;
@@ -110,18 +116,75 @@ void BM_AlraKaiUpdate(benchmark::State& state) {
     state.counters["kai"] = static_cast<double>(g.kai.size());
 }
 
-double QuadPixels() {
-    double area = 0;
-    for (const auto& c : kit::testing::DrawLog()) {
-        if (c.ints.size() != 8) continue;
-        double a = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int j = (i + 1) % 4;
-            a += c.ints[2 * i] * c.ints[2 * j + 1] - c.ints[2 * j] * c.ints[2 * i + 1];
-        }
-        area += std::fabs(a) / 2.0;
+double Area(const std::vector<Corner>& poly) {
+    double a = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Corner& p = poly[i];
+        const Corner& q = poly[(i + 1) % poly.size()];
+        a += p.x * q.y - q.x * p.y;
     }
-    return area;
+    return std::fabs(a) / 2.0;
+}
+
+// The part of a convex polygon inside the window (one half-plane at a time).
+std::vector<Corner> InsideWindow(std::vector<Corner> poly) {
+    const auto cut = [&](auto inside, auto cross) {
+        std::vector<Corner> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Corner& p = poly[i];
+            const Corner& q = poly[(i + 1) % poly.size()];
+            if (inside(p)) out.push_back(p);
+            if (inside(p) != inside(q)) out.push_back(cross(p, q));
+        }
+        poly = std::move(out);
+    };
+    const auto atX = [](double x) {
+        return [x](const Corner& p, const Corner& q) { return Corner{x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)}; };
+    };
+    const auto atY = [](double y) {
+        return [y](const Corner& p, const Corner& q) { return Corner{p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y}; };
+    };
+    cut([](const Corner& p) { return p.x >= 0; }, atX(0));
+    cut([](const Corner& p) { return p.x <= kFrameW; }, atX(kFrameW));
+    cut([](const Corner& p) { return p.y >= 0; }, atY(0));
+    cut([](const Corner& p) { return p.y <= kFrameH; }, atY(kFrameH));
+    return poly;
+}
+
+// The corners of a logged quad, or of a picture turned and scaled about a
+// point of it; empty for other calls.
+std::vector<Corner> CornersOf(const kit::testing::DrawCall& c) {
+    std::vector<Corner> poly;
+    if (c.kind == "quad" && c.ints.size() == 8) {
+        for (int i = 0; i < 4; ++i) poly.push_back({double(c.ints[2 * i]), double(c.ints[2 * i + 1])});
+    } else if (c.kind == "rotatedAbout" && c.reals.size() == 6) {
+        int w = 0, h = 0;
+        if (QueryGraphSize(c.handle, &w, &h) != 0) return poly;
+        const double x = c.reals[0], y = c.reals[1], cx = c.reals[2], cy = c.reals[3], k = c.reals[4];
+        const double cs = std::cos(c.reals[5]) * k, sn = std::sin(c.reals[5]) * k;
+        for (const Corner& p : {Corner{0, 0}, Corner{double(w), 0}, Corner{double(w), double(h)}, Corner{0, double(h)}})
+            poly.push_back({x + (p.x - cx) * cs - (p.y - cy) * sn, y + (p.x - cx) * sn + (p.y - cy) * cs});
+    }
+    return poly;
+}
+
+// Pixels asked for by the logged quads (as the first figures counted them),
+// and pixels on screen of every logged quad and turned picture.
+struct Pixels {
+    double quads = 0, onScreen = 0;
+    int hidden = 0;   // calls with no pixel in the window
+};
+Pixels CountPixels() {
+    Pixels n;
+    for (const auto& c : kit::testing::DrawLog()) {
+        const std::vector<Corner> poly = CornersOf(c);
+        if (poly.empty()) continue;
+        if (c.kind == "quad") n.quads += Area(poly);
+        const double shown = Area(InsideWindow(poly));
+        n.onScreen += shown;
+        if (shown <= 0) ++n.hidden;
+    }
+    return n;
 }
 
 void BM_AlraKaiDraw(benchmark::State& state) {
@@ -137,7 +200,14 @@ void BM_AlraKaiDraw(benchmark::State& state) {
     DungeonSession* s = g.floor.s();
     g.alra->actionCode = 0x5000 | 30;
     for (size_t i = 0; i < g.roots.size(); ++i) g.roots[i]->actionCode = i == 0 ? 0x6000 : i == 1 ? 0x16000 : 0x2000 | 5;
-    for (ENK_Kai* k : g.kai) k->actionCode = 0x5000 | 8;
+    // The six Kai in a row in front of the roots, all in view (where they
+    // were made they stand below the window and nothing of them is drawn).
+    for (size_t i = 0; i < g.kai.size(); ++i) {
+        ENK_Kai* k = g.kai[i];
+        k->x = k->prevX = 25.5 + 1.8 * static_cast<double>(i);
+        k->y = k->prevY = 30.5;
+        k->actionCode = 0x5000 | 8;
+    }
     auto drawAll = [&] {
         g.alra->DrawShadow(s);
         g.alra->Draw(s, 0);
@@ -148,8 +218,16 @@ void BM_AlraKaiDraw(benchmark::State& state) {
     drawAll();
     kit::testing::StopDrawLog();
     state.counters["calls"] = static_cast<double>(kit::testing::DrawLog().size());
-    state.counters["quad_pixels"] = QuadPixels();
+    const Pixels pixels = CountPixels();
+    state.counters["quad_pixels"] = pixels.quads;
+    state.counters["screen_pixels"] = pixels.onScreen;
     kit::testing::ClearDrawLog();
+    // Every draw of the scene is meant to be seen: one drawn wholly outside
+    // the window would cost next to nothing and flatter the figure.
+    if (pixels.hidden > 0) {
+        state.SkipWithError("a draw of the scene lies wholly outside the window");
+        return;
+    }
     for (auto _ : state) {
         drawAll();
         g.alra->actionCode = 0x5000 | 30;
