@@ -83,7 +83,10 @@ bool Decode(const uint8_t* data, size_t size, int width, int height, KitSurface&
 
 bool DecodeJpegDirect(const std::vector<uint8_t>& bytes, int width, int height, KitSurface& out) {
     static_assert(std::endian::native == std::endian::little, "pixels are written as B, G, R, A bytes");
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0) {
+        out = KitSurface{};
+        return false;
+    }
     // The room is reserved before the jump point (reserving may throw; the
     // appending then never allocates). A refused file leaves an empty
     // surface, never one that is partly decoded.
