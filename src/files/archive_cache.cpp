@@ -46,7 +46,10 @@ std::recursive_mutex& ArchiveStateLock() {
 int OpenCachedArchive(int hint, const std::string& gamePath) {
     std::string host;
     bool exists = false;
-    if (!HostPath(gamePath.c_str(), host, &exists) || !exists) return -1;
+    // A search without a hint mostly asks after archives that are not there.
+    const bool resolved = hint >= 0 ? HostPath(gamePath.c_str(), host, &exists)
+                                    : ProbeHostPath(gamePath.c_str(), host, exists);
+    if (!resolved || !exists) return -1;
     if (hint >= 0 && hint < kMaxCachedArchives && Cache[hint] && Cache[hint]->HostPath == host) return Take(hint);
     for (int i = 0; i < kMaxCachedArchives; ++i) {
         if (Cache[i] && Cache[i]->HostPath == host) return Take(i);

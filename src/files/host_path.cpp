@@ -157,12 +157,14 @@ bool IsWritableGamePath(const char* gamePath) {
     return parts.size() >= 1 && FoldEquals(parts[0], "savedata");
 }
 
-bool HostPathUnder(const std::string& root, const char* gamePath, std::string& out, bool* exists) {
+// exactFirst: try the path as spelled with one check before walking the
+// folder listings (worth it for names that are usually there).
+static bool Resolve(const std::string& root, const char* gamePath, std::string& out, bool* exists, bool exactFirst) {
     std::vector<std::string> parts;
     if (!SplitGamePath(gamePath, parts)) return false;
     // Plain ASCII names that are there as spelled: the lookup below would
     // pick each of them as it stands, so one check of the whole path does.
-    if (std::none_of(parts.begin(), parts.end(), HasHighBytes)) {
+    if (exactFirst && std::none_of(parts.begin(), parts.end(), HasHighBytes)) {
         std::string path = root;
         for (const auto& part : parts) (path += '/') += part;
         if (path.size() > kMaxHostPath) return false;
@@ -187,9 +189,20 @@ bool HostPathUnder(const std::string& root, const char* gamePath, std::string& o
     return true;
 }
 
+bool HostPathUnder(const std::string& root, const char* gamePath, std::string& out, bool* exists) {
+    return Resolve(root, gamePath, out, exists, true);
+}
+
+static const std::string& RootOf(const char* gamePath) {
+    return IsWritableGamePath(gamePath) ? kit::WritableFolder() : kit::GameFolder();
+}
+
 bool HostPath(const char* gamePath, std::string& out, bool* exists) {
-    return HostPathUnder(IsWritableGamePath(gamePath) ? kit::WritableFolder() : kit::GameFolder(), gamePath, out,
-                         exists);
+    return Resolve(RootOf(gamePath), gamePath, out, exists, true);
+}
+
+bool ProbeHostPath(const char* gamePath, std::string& out, bool& exists) {
+    return Resolve(RootOf(gamePath), gamePath, out, &exists, false);
 }
 
 int OpenRegularFile(const std::string& hostPath, int64_t* size) {

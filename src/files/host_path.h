@@ -21,6 +21,11 @@ constexpr size_t kMaxGamePath = 255;
 // `exists`, when given, tells whether the path was found on the disk.
 bool HostPath(const char* gamePath, std::string& out, bool* exists = nullptr);
 
+// HostPath for a name that is usually not there (an archive beside a
+// folder): the same answer, found from the folder listings alone, without
+// first checking the path as spelled.
+bool ProbeHostPath(const char* gamePath, std::string& out, bool& exists);
+
 // The same against an explicit root folder (tests, tools).
 bool HostPathUnder(const std::string& root, const char* gamePath, std::string& out, bool* exists = nullptr);
 

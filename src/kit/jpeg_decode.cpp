@@ -4,7 +4,6 @@
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include <jpeglib.h>
 
@@ -24,7 +23,9 @@ void Silent(j_common_ptr) {}
 
 constexpr int kStripRows = 16;
 
-// The strip's first pixel, 16 bytes past a 32-byte boundary.
+// Strip rows are a whole number of 32-byte blocks apart, from a first
+// pixel 16 bytes past a 32-byte boundary.
+size_t StripStride(int width) { return (static_cast<size_t>(width) + 7) / 8 * 8; }
 uint32_t* StripStart(std::vector<uint32_t>& buffer) {
     const uintptr_t at = reinterpret_cast<uintptr_t>(buffer.data());
     return buffer.data() + ((16 - at % 32 + 32) % 32) / sizeof(uint32_t);
@@ -60,21 +61,19 @@ bool Decode(const uint8_t* data, size_t size, int width, int height, KitSurface&
         jpeg_destroy_decompress(&info);
         return false;
     }
-    // Rows are asked for several at a time. libjpeg-turbo writes rows that
-    // start on a 32-byte boundary with streaming stores, which bypass the
-    // cache and cost more than they save here: such a surface gets its rows
-    // through a strip that does not start on one, copied in afterwards.
-    const bool streamed = reinterpret_cast<uintptr_t>(out.Row(0)) % 32 == 0 && width % 8 == 0;
-    uint32_t* const strip = streamed ? StripStart(stripBuffer) : nullptr;
+    // Rows are decoded several at a time into a strip that stays in the
+    // cache and are appended to the surface, whose room was reserved
+    // beforehand: no pixel is cleared before libjpeg writes it. No strip row
+    // starts on a 32-byte boundary: libjpeg-turbo writes such rows with
+    // streaming stores, which bypass the cache and cost more than they save.
+    uint32_t* const strip = StripStart(stripBuffer);
+    const size_t stride = StripStride(width);
     while (info.output_scanline < info.output_height) {
-        const int y = static_cast<int>(info.output_scanline);
-        const int wanted = std::min(kStripRows, height - y);
+        const int wanted = std::min(kStripRows, height - static_cast<int>(info.output_scanline));
         JSAMPROW rows[kStripRows];
-        for (int i = 0; i < wanted; ++i) {
-            rows[i] = reinterpret_cast<JSAMPROW>(strip ? strip + static_cast<size_t>(i) * width : out.Row(y + i));
-        }
+        for (int i = 0; i < wanted; ++i) rows[i] = reinterpret_cast<JSAMPROW>(strip + i * stride);
         const int got = static_cast<int>(jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(wanted)));
-        if (strip) std::memcpy(out.Row(y), strip, static_cast<size_t>(got) * width * sizeof(uint32_t));
+        for (int i = 0; i < got; ++i) out.pixels.insert(out.pixels.end(), strip + i * stride, strip + i * stride + width);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -84,15 +83,21 @@ bool Decode(const uint8_t* data, size_t size, int width, int height, KitSurface&
 
 bool DecodeJpegDirect(const std::vector<uint8_t>& bytes, int width, int height, KitSurface& out) {
     static_assert(std::endian::native == std::endian::little, "pixels are written as B, G, R, A bytes");
-    if (width <= 0 || height <= 0) return false;
-    // Sized before the jump point: a refused file leaves a surface of the
-    // right size whose contents the caller discards.
+    if (width <= 0 || height <= 0) {
+        out = KitSurface{};
+        return false;
+    }
+    // The room is reserved before the jump point (reserving may throw; the
+    // appending then never allocates). A refused file leaves an empty
+    // surface, never one that is partly decoded.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     out.width = width;
     out.height = height;
-    out.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    std::vector<uint32_t> strip;
-    if (reinterpret_cast<uintptr_t>(out.Row(0)) % 32 == 0 && width % 8 == 0)
-        strip.resize(static_cast<size_t>(kStripRows) * static_cast<size_t>(width) + 8);
-    return Decode(bytes.data(), bytes.size(), width, height, out, strip);
+    out.pixels.clear();
+    out.pixels.reserve(count);
+    std::vector<uint32_t> strip(kStripRows * StripStride(width) + 8);
+    if (Decode(bytes.data(), bytes.size(), width, height, out, strip) && out.pixels.size() == count) return true;
+    out = KitSurface{};
+    return false;
 }
 }  // namespace kit

@@ -78,9 +78,11 @@ TEST(HostPath, NewFilesInAFolderAreFoundAfterTheListingWasCached) {
 }
 // Whether the path was found: as spelled, through case folding, or not at
 // all (a missing name, or any name below a missing folder).
+// The probe for names that are usually missing gives the same answers.
 TEST(HostPath, TellsWhetherThePathIsThere) {
     TempGameFolder game;
     const std::string file = game.Write("data/Map/a.txt", "");
+    const std::string archive = game.Write("data/Map.DXA", "");
     const struct {
         const char* path;
         bool there;
@@ -91,6 +93,10 @@ TEST(HostPath, TellsWhetherThePathIsThere) {
         {"data/map/b.txt", false, game.Root() + "/data/Map/b.txt"},
         {"data/none/a.txt", false, game.Root() + "/data/none/a.txt"},
         {"data/none/表.txt", false, game.Root() + "/data/none/" + Utf8(u8"表") + ".txt"},
+        {"data/Map.DXA", true, archive},
+        {"DATA/map.dxa", true, archive},
+        {"data.DXA", false, game.Root() + "/data.DXA"},
+        {"data/Map/a.txt/b.DXA", false, file + "/b.DXA"},
     };
     for (const auto& c : cases) {
         std::string host;
@@ -98,7 +104,15 @@ TEST(HostPath, TellsWhetherThePathIsThere) {
         ASSERT_TRUE(HostPath(c.path, host, &there)) << c.path;
         EXPECT_EQ(there, c.there) << c.path;
         EXPECT_EQ(host, c.host) << c.path;
+        std::string probed;
+        bool probedThere = !c.there;
+        ASSERT_TRUE(ProbeHostPath(c.path, probed, probedThere)) << c.path;
+        EXPECT_EQ(probedThere, c.there) << c.path;
+        EXPECT_EQ(probed, c.host) << c.path;
     }
+    std::string host;
+    bool there = true;
+    EXPECT_FALSE(ProbeHostPath("../data.DXA", host, there));
 }
 
 // A listing read in the folder's last tick is read again: a name added in

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -113,6 +114,44 @@ TEST(JpegDecode, DirectDecodingGivesSdlImagesPixels) {
         ASSERT_TRUE(kit::DecodeImage(bytes, image));
         EXPECT_FALSE(image.hasAlpha);
         EXPECT_EQ(image.surface.pixels, expected.pixels);
+    }
+}
+
+// The surface is filled strip by strip, never cleared first: a surface
+// that held another picture shows none of it afterwards, a file cut short
+// still gives every pixel (libjpeg's grey where the data ends), and a
+// refused file leaves the surface empty rather than half made.
+TEST(JpegDecode, EveryPixelComesFromTheFileOrNoneIsLeft) {
+    const uint32_t kStale = 0x12345678u;
+    const JpegKind kinds[] = {
+        {"whole", 64, 48, 3, 2, 2, false, 0},
+        {"width not a multiple of 8", 37, 23, 3, 2, 2, false, 0},
+        {"cut in the scan", 64, 64, 3, 2, 2, false, 900},
+    };
+    for (const JpegKind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        const std::vector<uint8_t> bytes = Encode(k);
+        KitSurface out(k.width + 10, k.height + 10, kStale);
+        ASSERT_TRUE(kit::DecodeJpegDirect(bytes, k.width, k.height, out));
+        ASSERT_EQ(out.pixels.size(), static_cast<size_t>(k.width) * static_cast<size_t>(k.height));
+        EXPECT_EQ(std::count(out.pixels.begin(), out.pixels.end(), kStale), 0);
+        EXPECT_EQ(out.pixels, DecodeWithSdl(bytes).pixels);
+        if (k.keepBytes) {
+            const uint32_t* last = out.Row(k.height - 1);
+            EXPECT_EQ(std::count(last, last + k.width, 0xFF808080u), k.width);
+        }
+    }
+    const std::vector<uint8_t> colour = Encode({"colour", 64, 48, 3, 2, 2, false, 0});
+    const std::vector<std::vector<uint8_t>> refused = {
+        std::vector<uint8_t>(colour.begin(), colour.begin() + 20),   // cut inside the header
+        std::vector<uint8_t>(200, 0x5A),
+    };
+    for (const auto& bytes : refused) {
+        KitSurface out(64, 48, kStale);
+        EXPECT_FALSE(kit::DecodeJpegDirect(bytes, 64, 48, out));
+        EXPECT_EQ(out.width, 0);
+        EXPECT_EQ(out.height, 0);
+        EXPECT_TRUE(out.pixels.empty());
     }
 }
 
