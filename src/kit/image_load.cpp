@@ -55,15 +55,17 @@ bool JpegSize(const std::vector<uint8_t>& b, int64_t& w, int64_t& h) {
     return false;
 }
 
-// PNG: whether every chunk before the image data lies whole inside the file.
+// PNG: whether every chunk up to the end mark lies whole inside the file.
 // libpng reads a chunk it skips to its declared end (up to 2 GB) and checks
 // its CRC, so a few bytes claiming a long chunk would cost seconds before
-// the decoding fails anyway; such a file is refused at once.
+// the decoding fails anyway; an image-data chunk claiming more than the file
+// holds kept the inflater busy on the zeros read past the end for minutes.
+// Either way the decoding could only fail, so such a file is refused at once.
 bool PngChunksFit(const std::vector<uint8_t>& b) {
     for (size_t at = 8; at + 8 <= b.size();) {
         const uint32_t length = Big32(&b[at]);
-        if (std::memcmp(&b[at + 4], "IDAT", 4) == 0 || std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
         if (length > b.size() - at - 8 || b.size() - at - 8 - length < 4) return false;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
         at += 12 + static_cast<size_t>(length);
     }
     return true;

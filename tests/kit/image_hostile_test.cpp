@@ -93,11 +93,16 @@ TEST_F(ImageHostileTest, APngCutInsideAChunkEndsItsDecoding) {
     EXPECT_FALSE(kit::DecodeImage(bytes, image));
 }
 
-// A short file whose chunk before the image data claims ~2 GB: libpng would
-// read and check the whole claimed length before failing; it is refused at once.
+// A short file whose chunk claims ~2 GB, or image data claiming far more than
+// the file holds: libpng would read the whole claimed length before failing;
+// it is refused at once.
 TEST_F(ImageHostileTest, APngWhoseChunkRunsPastTheEndIsRefusedBeforeDecoding) {
     const std::string longChunk = std::string("\x7f\xff\xff\xf0tEXtabc", 11);
-    for (const std::string& bytes : {PngHeader(48, 24) + longChunk, PngHeader(48, 24) + longChunk.substr(0, 9)}) {
+    // Image data claiming 14 MB after a few real bytes: the inflater worked
+    // through the zeros past the end for minutes.
+    const std::string longData = std::string("\x00\xdc\x01\x56IDAT\x78\x9c\xed\xdc", 12);
+    for (const std::string& bytes : {PngHeader(48, 24) + longChunk, PngHeader(48, 24) + longChunk.substr(0, 9),
+                                     PngHeader(48, 24) + longData}) {
         kit::DecodedImage image;
         const char* why = nullptr;
         EXPECT_FALSE(kit::DecodeImage(Bytes(bytes), image, &why));
