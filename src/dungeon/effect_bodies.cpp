@@ -5,6 +5,7 @@
 #include "core/angle.h"
 #include "core/graphic_tables.h"
 #include "dungeon/effect_primitives.h"
+#include "dungeon/effect_rotated_run.h"
 #include "dungeon/field_view.h"
 #include "kit/blend.h"
 #include "kit/draw_graph.h"
@@ -15,24 +16,22 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <span>
 
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 
 // Glows of one picture and size at projected points, queued while the blend
-// stays the same and drawn a batch at a time, in order: the kit shares the
-// set-up and the sampled texel rows of a batch.
+// stays the same and drawn a batch at a time, in order.
 class GlowBatch {
 public:
-    GlowBatch(double scale, int image = 0, int transparent = 0)
-        : scale_(scale), handle_(LightballImages[image]), transparent_(transparent) {}
+    explicit GlowBatch(double scale, int image = 0, int transparent = 0)
+        : run_(scale, transparent), handle_(LightballImages[image]) {}
 
     // The blend of the glows added next (strengths count as the kit clamps them).
     void Blend(int mode, int strength) {
-        if (queued_ > 0 && mode == mode_ && std::clamp(strength, 0, 255) == strength_) return;
-        Flush();
+        if (!run_.Empty() && mode == mode_ && std::clamp(strength, 0, 255) == strength_) return;
+        run_.Flush();
         SetBlendMode(mode, strength);
         mode_ = mode;
         strength_ = std::clamp(strength, 0, 255);
@@ -40,22 +39,15 @@ public:
 
     void Add(double x, double y, double h) {
         ProjectMapPoint(0, x, y, h);
-        centres_[queued_++] = {std::trunc(FieldView.slots[0].x), std::trunc(FieldView.slots[0].y)};
-        if (queued_ == kBatch) Flush();
+        run_.Add(handle_, std::trunc(FieldView.slots[0].x), std::trunc(FieldView.slots[0].y), 0.0);
     }
 
-    void Flush() {
-        if (queued_ > 0) DrawGraphRotatedEach(std::span(centres_, queued_), scale_, 0.0, handle_, transparent_, 0);
-        queued_ = 0;
-    }
+    void Flush() { run_.Flush(); }
 
 private:
-    static constexpr int kBatch = 64;
-    double scale_;
-    int handle_, transparent_;
+    RotatedRun run_;
+    int handle_;
     int mode_ = -1, strength_ = -1;
-    GraphCentre centres_[kBatch];
-    int queued_ = 0;
 };
 }  // namespace
 

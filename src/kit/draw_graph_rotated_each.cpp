@@ -1,9 +1,11 @@
-// One picture at one scale and angle centred on many places. Glows thrown in
-// rings and streams are drawn by the dozen: here the painter is made once,
-// and the texels a row reads (its columns depend only on where the row
-// starts) are sampled once per texel row and blended from there by the plain
-// row blender, for every place that reads the same columns. Each row gets
-// the pixels its own draw would have given.
+// One picture at one scale centred on many places, each turned its own way.
+// Glows thrown in rings and streams and the sparks of hit bursts are drawn by
+// the dozen: here the painter is made once for all. Upright places sample
+// the texels a row reads (its columns depend only on where the row starts)
+// once per texel row and blend them from there by the plain row blender, for
+// every place that reads the same columns; turned ones blend texels gathered
+// straight from the picture. Each row gets the pixels its own draw would
+// have given.
 #include "kit/draw_graph.h"
 #include "kit/draw_log.h"
 #include "kit/draw_state.h"
@@ -75,12 +77,24 @@ private:
     std::vector<char> filled_;
 };
 
-// Whether the places may share the set-up and sampled rows: upright, not at
-// the picture's own size (drawn unmapped), nearest texels, a picture apart
-// from the target, and a blend that does not copy texels straight into it.
-bool SharesRows(const SourceView& src, const kit::Painter& painter, double scale, double angle) {
+// Nearest texels along a turned row with points outside held to the edges.
+void SampleHeld(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int64_t sv, int n, uint32_t* out) {
+    for (int i = 0; i < n; ++i, fu += su, fv += sv) {
+        const uint32_t t = src.Row(static_cast<int>(std::clamp<int64_t>(fv >> 16, 0, src.h - 1)))
+                               [std::clamp<int64_t>(fu >> 16, 0, src.w - 1)];
+        out[i] = src.kind == kit::SourceKind::KeyBlack ? kit::KeyTexel(t) : t;
+    }
+}
+
+// Whether the places may share the set-up: not at the picture's own size
+// (drawn unmapped), nearest texels, a picture apart from the target, and a
+// blend that does not copy texels straight into it. Turned places also need
+// a gathered blend (no mask) and a shrunk picture (fewer pixels than texels:
+// the kit's texel shares would not serve them).
+bool SharesSetUp(const SourceView& src, const kit::Painter& painter, double scale, bool turned) {
     if (!g_sampleOnce || !kit::detail::DrawSetUpTrimmed() || kit::CurrentDrawState().bilinear) return false;
-    if (angle != 0 || !std::isfinite(scale) || scale == 0 || scale == 1) return false;
+    if (!std::isfinite(scale) || scale == 0 || scale == 1) return false;
+    if (turned && (std::fabs(scale) >= 1 || !painter.Blender().gather || painter.Masked())) return false;
     if (src.w <= 0 || src.h <= 0 || painter.Blender().plainCopy) return false;
     const KitSurface& target = painter.Target();
     const uint32_t* first = target.pixels.data();
@@ -89,33 +103,59 @@ bool SharesRows(const SourceView& src, const kit::Painter& painter, double scale
 }
 }  // namespace
 
-int DrawGraphRotatedEach(std::span<const GraphCentre> centres, double scale, double angle, int handle,
-                         int transparent, int mirror) {
+int DrawGraphRotatedEach(std::span<const GraphCentre> centres, double scale, int handle, int transparent, int mirror) {
     SourceView src;
     const bool found = kit::ResolveSource(handle, transparent, src);
     const kit::Painter painter(src.TexelAlpha());
-    if (!found || !painter.Active() || !SharesRows(src, painter, scale, angle)) {
+    const bool turned = std::any_of(centres.begin(), centres.end(), [](const GraphCentre& c) { return c.angle != 0; });
+    if (!found || !painter.Active() || !SharesSetUp(src, painter, scale, turned)) {
         int result = 0;
-        for (const GraphCentre& c : centres) result = DrawGraphRotated(c.x, c.y, scale, angle, handle, transparent, mirror);
+        for (const GraphCentre& c : centres)
+            result = DrawGraphRotated(c.x, c.y, scale, c.angle, handle, transparent, mirror);
         return result;
     }
     SampledRows rows(src);
-    const KitSurface& target = painter.Target();
+    const kit::RowBlender& blender = painter.Blender();
+    kit::TexelWalk walk;
+    walk.pixels = src.pixels;
+    walk.pitch = src.pitch;
+    walk.w = src.w;
+    walk.keyBlack = src.kind == kit::SourceKind::KeyBlack;
+    KitSurface& target = painter.Target();
     const double cx = src.w / 2.0, cy = src.h / 2.0;
+    struct Span {
+        int64_t fu, fv;   // the row's first texel, 16.16
+        int y, x0, n;
+    };
+    static std::vector<Span> spans;   // kept between calls
+    spans.reserve(static_cast<size_t>(target.height));
     for (const GraphCentre& c : centres) {
-        kit::detail::LogGraphCall("rotated", handle, transparent, {mirror}, {c.x, c.y, scale, angle});
-        if (!std::isfinite(c.x) || !std::isfinite(c.y)) continue;
+        kit::detail::LogGraphCall("rotated", handle, transparent, {mirror}, {c.x, c.y, scale, c.angle});
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.angle)) continue;
         kit::Point2 corners[4];
         kit::TexMap map;
-        kit::detail::TurnedPicture(c.x, c.y, cx, cy, scale, angle, src.w, src.h, mirror, corners, map);
-        const int64_t stepU = ToFixed(map.ux);
+        kit::detail::TurnedPicture(c.x, c.y, cx, cy, scale, c.angle, src.w, src.h, mirror, corners, map);
+        const int64_t stepU = ToFixed(map.ux), stepV = ToFixed(map.vx);
+        const bool upright = c.angle == 0;
+        // The rows' spans and first texels first, then the blends: the
+        // scan's arithmetic does not wait on the blending between rows.
+        spans.clear();
         kit::ScanConvexQuad(corners, target.width, target.height, [&](int y, int x0, int x1) {
             const double xc = x0 + 0.5, yc = y + 0.5;
-            const double u = map.u0 + map.ux * xc + map.uy * yc;
-            const double v = map.v0 + map.vx * xc + map.vy * yc;
-            const int n = x1 - x0;
-            painter.Row(x0, y, rows.Row(ToFixed(u), stepU, n, ToFixed(v)), n);
+            spans.push_back({ToFixed(map.u0 + map.ux * xc + map.uy * yc), ToFixed(map.v0 + map.vx * xc + map.vy * yc),
+                             y, x0, x1 - x0});
         });
+        for (const Span& r : spans) {
+            if (upright) {
+                painter.Row(r.x0, r.y, rows.Row(r.fu, stepU, r.n, r.fv), r.n);
+            } else if (kit::detail::WalkInside(src, r.fu, r.fv, stepU, stepV, r.n, walk)) {
+                blender.gather(target.Row(r.y) + r.x0, walk, r.n, blender.params);
+            } else {
+                uint32_t* texels = kit::ScratchRow(r.n);
+                SampleHeld(src, r.fu, r.fv, stepU, stepV, r.n, texels);
+                painter.Row(r.x0, r.y, texels, r.n);
+            }
+        }
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // One picture drawn centred on many places gives the frames and the draw log
 // of drawing it place by place: every blend mode, tint, transparency, size
-// (shrunk ones share sampled rows, others go one by one), angle, mirror,
-// sub-pixel place and clipping edge.
+// (upright places share sampled rows, turned shrunk ones gather, others go
+// one by one), angle, mirror, mask, sub-pixel place and clipping edge.
 #include "draw_test_util.h"
 
 #include "kit/draw_graph.h"
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -40,9 +41,11 @@ std::vector<uint32_t> Texels(int w, int h, bool alpha, std::mt19937& random) {
     return p;
 }
 
+// Each place turned by `angle`, or (with `turns`) by turns of its own, some upright.
 struct Batch {
     double scale, angle;
     int mirror;
+    bool turns = false;
 };
 
 // Every batch under every mode and tint, each over the same places, on a
@@ -64,13 +67,18 @@ std::vector<uint32_t> DrawAll(bool once, const std::vector<int>& graphs, const s
                 for (int transparent : {1, 0}) {
                     const Batch& b = batches[static_cast<size_t>(k++) % batches.size()];
                     SetDrawBilinear(k % 13 == 0);
-                    DrawGraphRotatedEach(centres, b.scale, b.angle, graph, transparent, b.mirror);
+                    if (k % 17 == 0) StartMaskScreen();   // masked (open everywhere): the masked row path
+                    std::vector<GraphCentre> turned = centres;
+                    for (size_t i = 0; i < turned.size(); ++i)
+                        turned[i].angle = !b.turns ? b.angle : i % 3 == 0 ? 0.0 : -2.9 + 0.83 * static_cast<double>(i);
+                    DrawGraphRotatedEach(turned, b.scale, graph, transparent, b.mirror);
+                    EndMaskScreen();
                 }
             }
         }
     }
     SetDrawBilinear(0);
-    DrawGraphRotatedEach(centres, 0.5, 0.0, -1, 1, 0);   // an invalid handle draws nothing
+    DrawGraphRotatedEach(centres, 0.5, -1, 1, 0);   // an invalid handle draws nothing
     return kit::BackBuffer().pixels;
 }
 
@@ -86,9 +94,11 @@ TEST_F(RotatedEachTest, SampledRowsGiveThePlaceByPlaceFramesAndLog) {
                                               {1e9, 5},   {kNaN, 100},  {200, 200},     {203, 190}, {150.2, 300.9}};
     // Shrunk upright at both zeros and mirrored (sampled once), and sizes or
     // angles that go one by one.
-    const std::vector<Batch> batches = {{0.33, 0.0, 0},  {0.5, -0.0, 1},  {0.02, 0.0, 0}, {-0.45, 0.0, 0},
-                                        {0.9999, 0.0, 1}, {0.33, 0.7, 0}, {1.0, 0.0, 0},  {1.7, 0.0, 1},
-                                        {0.0, 0.0, 0},    {0.61, 1e-300, 0}};
+    const std::vector<Batch> batches = {
+        {0.33, 0.0, 0},  {0.5, -0.0, 1},   {0.02, 0.0, 0},  {-0.45, 0.0, 0},      {0.9999, 0.0, 1}, {0.33, 0.7, 0},
+        {1.0, 0.0, 0},   {1.7, 0.0, 1},    {0.0, 0.0, 0},   {0.61, 1e-300, 0},    {0.3, 0.0, 0, true},
+        {0.66, 0.0, 1, true}, {-0.8, 0.0, 0, true}, {0.05, 0.0, 0, true}, {2.5, 0.0, 0, true}, {3.1, 0.0, 0},
+        {0.61, std::numbers::pi / 2, 0}};
     kit::testing::StartDrawLog();
     const std::vector<uint32_t> once = DrawAll(true, graphs, centres, batches);
     const std::vector<kit::testing::DrawCall> onceLog = kit::testing::DrawLog();
