@@ -73,8 +73,9 @@ private:
     const SourceView& src_;
     int64_t fu_ = 0, su_ = 0;
     int n_ = -1;
-    std::vector<uint32_t> texels_;
-    std::vector<char> filled_;
+    // Kept between calls (the kit draws from one thread), as its scratch row is.
+    static inline std::vector<uint32_t> texels_;
+    static inline std::vector<char> filled_;
 };
 
 // Nearest texels along a turned row with points outside held to the edges.
