@@ -6,6 +6,7 @@
 #include "core/graphic_tables.h"
 #include "dungeon/effect_blocks.h"
 #include "dungeon/effect_primitives.h"
+#include "dungeon/effect_rotated_run.h"
 #include "dungeon/field_view.h"
 #include "dungeon/map_effect_frame.h"
 #include "kit/blend.h"
@@ -66,21 +67,25 @@ void DrawBlockHit(EffectFrame& f) {
     HitShape(e, e.parameter, strength, size);
     SetBlendMode(kit::kBlendMultiply, strength / 2);
     HitFirstPassTint(e.type);
+    // Each pass's pieces share their size: runs of one picture are drawn together.
+    RotatedRun pieces((0.25 + size / 90.0 * 0.5) * f.scale, 1);
     for (int i = 0; i < 8; ++i) {
         const int v = EffectFrame::Random(e.startFrame + f.slot + i);
         const double a = (v % 113) / 113.0 * kTwoPi, r = size * (v % 50) / 100.0 * f.scale;
-        DrawGraphRotated(std::trunc(f.screenX + r * TableCos(a)), std::trunc(f.screenY + r * TableSin(a)),
-                         (0.25 + size / 90.0 * 0.5) * f.scale, a, HitImages[v % 5], 1, 0);
+        pieces.Add(HitImages[v % 5], std::trunc(f.screenX + r * TableCos(a)), std::trunc(f.screenY + r * TableSin(a)), a);
     }
+    pieces.Flush();
     SetBlendMode(kit::kBlendAdd, static_cast<int>(strength * 0.7));
     if (e.type >= 701 && e.type <= 706) SetElementColour(MapElementIndexA(e.type - 701));
     if (e.type == 707 || e.type == 708) SetElementColour(0);
+    RotatedRun sparks((0.1 + size / 90.0 * 0.25) * f.scale, 1);
     for (int i = 0; i < 16; ++i) {
         const int v = EffectFrame::Random(e.startFrame + 3 * f.slot + 5 * i + 1);
         const double a = (v % 127) / 127.0 * kTwoPi, r = size * (0.3 + (v % 70) / 100.0) * f.scale;
-        DrawGraphRotated(std::trunc(f.screenX + r * TableCos(a)), std::trunc(f.screenY + r * TableSin(a)),
-                         (0.1 + size / 90.0 * 0.25) * f.scale, a, HitImages[(v / 5) % 5], 1, 0);
+        sparks.Add(HitImages[(v / 5) % 5], std::trunc(f.screenX + r * TableCos(a)), std::trunc(f.screenY + r * TableSin(a)),
+                   a);
     }
+    sparks.Flush();
 }
 
 void DrawBlockElementHit(EffectFrame& f) {

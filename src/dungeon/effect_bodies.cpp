@@ -5,6 +5,7 @@
 #include "core/angle.h"
 #include "core/graphic_tables.h"
 #include "dungeon/effect_primitives.h"
+#include "dungeon/effect_rotated_run.h"
 #include "dungeon/field_view.h"
 #include "kit/blend.h"
 #include "kit/draw_graph.h"
@@ -20,11 +21,34 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 
-void DrawGlowAt(double x, double y, double h, double scale, int image = 0, int transparent = 0) {
-    ProjectMapPoint(0, x, y, h);
-    DrawGraphRotated(std::trunc(FieldView.slots[0].x), std::trunc(FieldView.slots[0].y), scale, 0.0,
-                     LightballImages[image], transparent, 0);
-}
+// Glows of one picture and size at projected points, queued while the blend
+// stays the same and drawn a batch at a time, in order.
+class GlowBatch {
+public:
+    explicit GlowBatch(double scale, int image = 0, int transparent = 0)
+        : run_(scale, transparent), handle_(LightballImages[image]) {}
+
+    // The blend of the glows added next (strengths count as the kit clamps them).
+    void Blend(int mode, int strength) {
+        if (!run_.Empty() && mode == mode_ && std::clamp(strength, 0, 255) == strength_) return;
+        run_.Flush();
+        SetBlendMode(mode, strength);
+        mode_ = mode;
+        strength_ = std::clamp(strength, 0, 255);
+    }
+
+    void Add(double x, double y, double h) {
+        ProjectMapPoint(0, x, y, h);
+        run_.Add(handle_, std::trunc(FieldView.slots[0].x), std::trunc(FieldView.slots[0].y), 0.0);
+    }
+
+    void Flush() { run_.Flush(); }
+
+private:
+    RotatedRun run_;
+    int handle_;
+    int mode_ = -1, strength_ = -1;
+};
 }  // namespace
 
 bool DrawGlowStream(EffectFrame& f, const GlowStreamSettings& s, int count) {
@@ -33,6 +57,7 @@ bool DrawGlowStream(EffectFrame& f, const GlowStreamSettings& s, int count) {
     const double scale = FieldView.ScaleAtCell(e.x, e.y, e.height);
     bool drawn = false;
     count = ClampEffectCount(count);
+    GlowBatch glows(scale * s.scale);
     for (int i = 0; i < count; ++i) {
         const int a = e.age - i * s.startStep;
         if (a < 0 || a > s.life) continue;
@@ -40,11 +65,11 @@ bool DrawGlowStream(EffectFrame& f, const GlowStreamSettings& s, int count) {
         const int q = EffectFrame::Random(e.startFrame + i + 8);
         const double angle = (q % 57) / 57.0 * kTwoPi;
         const double distance = (p % 45) / 45.0 * s.radius;
-        SetBlendMode(s.blendMode, EffectFade(s.life, a, 512));
-        DrawGlowAt(e.x + distance * TableCos(angle), e.y + distance * TableSin(angle), e.height + a / s.riseDivisor,
-                   scale * s.scale);
+        glows.Blend(s.blendMode, EffectFade(s.life, a, 512));
+        glows.Add(e.x + distance * TableCos(angle), e.y + distance * TableSin(angle), e.height + a / s.riseDivisor);
         drawn = true;
     }
+    glows.Flush();
     return drawn;
 }
 
@@ -53,7 +78,7 @@ bool DrawGlowCloud(EffectFrame& f, const GlowCloudSettings& s, int count) {
     const double scale = FieldView.ScaleAtCell(e.x, e.y, e.height);
     bool drawn = false;
     count = ClampEffectCount(count);
-    const int image = s.image == 1 ? 1 : 0;
+    GlowBatch glows(scale * s.scale, s.image == 1 ? 1 : 0, s.transparent);
     for (int i = 0; i < count; ++i) {
         const int a = e.age - i * s.startStep;
         if (a < 0 || a > s.life) continue;
@@ -63,11 +88,12 @@ bool DrawGlowCloud(EffectFrame& f, const GlowCloudSettings& s, int count) {
         const double theta = ((p1 % 57) / 57.0 + a * s.turn) * kTwoPi;
         const double phi = (p2 % 32) / 32.0 * 0.09 * std::numbers::pi;
         const double r = ((p3 % 112) / 112.0 + 0.2) * s.speed * (a + s.startOffset);
-        SetBlendMode(s.blendMode, EffectFade(s.life, a, 612));
-        DrawGlowAt(e.x + r * TableCos(theta) * TableCos(phi), e.y + r * TableSin(theta) * TableCos(phi),
-                   e.height + r * TableSin(phi), scale * s.scale, image, s.transparent);
+        glows.Blend(s.blendMode, EffectFade(s.life, a, 612));
+        glows.Add(e.x + r * TableCos(theta) * TableCos(phi), e.y + r * TableSin(theta) * TableCos(phi),
+                  e.height + r * TableSin(phi));
         drawn = true;
     }
+    glows.Flush();
     return drawn;
 }
 
@@ -76,13 +102,14 @@ void DrawGlowRing(EffectFrame& f, int type, int length, int count, double reach,
     if (length <= 0) return;
     SetTypeBlendAddSub(type, EffectFade(length, e.age, 255));
     const double out = std::sin(std::min(1.0, e.age / (1.02 * length)) * kHalfPi) * reach;
+    GlowBatch glows(f.scale * glowScale);   // one blend for all, set above
     for (int i = 0; i < count; ++i) {
         const int v = EffectFrame::Random(e.startFrame + i + f.slot) / (i / 128 + 1);
         const double angle = (v % 200) / 200.0 * kTwoPi;
         const double distance = out * (0.6 + (v % 37) / 37.0 * 0.4);
-        DrawGlowAt(e.x + distance * TableCos(angle), e.y + distance * TableSin(angle), e.height + 0.5,
-                   f.scale * glowScale);
+        glows.Add(e.x + distance * TableCos(angle), e.y + distance * TableSin(angle), e.height + 0.5);
     }
+    glows.Flush();
 }
 
 void DrawRayBurst(EffectFrame& f, int type, int length) {

@@ -150,8 +150,10 @@ void DrawBlobBurst(EffectFrame& f) {
         else if (i < 250) Tint(223, 106, 121);
         else Tint(81, 20, 28);
         Blend(kBlendAlpha, (life - e.age) * 400 / life);
-        DrawAt(LightballImages[1], p.x, p.y, size * 0.3 * f.scale);
-        DrawAt(LightballImages[1], p.x, p.y, size * 0.3 * f.scale);
+        // Twice over itself, denser: one batched call samples the blob's rows once.
+        const GraphCentre twice[2] = {{double(EffectTrunc(p.x)), double(EffectTrunc(p.y))},
+                                      {double(EffectTrunc(p.x)), double(EffectTrunc(p.y))}};
+        DrawGraphRotatedEach(twice, size * 0.3 * f.scale, LightballImages[1], 1, 0);
         drawn = true;
     }
     if (!drawn) f.End();

@@ -3,6 +3,7 @@
 #include "kit/draw_log.h"
 #include "kit/draw_target.h"
 #include "kit/texture_map.h"
+#include "kit/turned_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,28 +59,36 @@ int RotatedAbout(double x, double y, double cx, double cy, double scale, double 
         Blit(src, kit::CeilToInt(x - cx - 0.5), kit::CeilToInt(y - cy - 0.5), false);
         return 0;
     }
+    Point2 corners[4];
+    kit::TexMap map;
+    kit::detail::TurnedPicture(x, y, cx, cy, scale, angle, src.w, src.h, mirror, corners, map);
+    DrawMapped(src, corners, map);
+    return 0;
+}
+}  // namespace
+
+void kit::detail::TurnedPicture(double x, double y, double cx, double cy, double scale, double angle, int w, int h,
+                                int mirror, Point2 (&corners)[4], TexMap& map) {
     // Upright (angle ±0): cos is 1 and sin the angle itself, sign of zero included.
-    const bool upright = angle == 0 && kit::detail::DrawSetUpTrimmed();
+    const bool upright = angle == 0 && DrawSetUpTrimmed();
     const double c = upright ? 1.0 : std::cos(angle), s = upright ? angle : std::sin(angle), m = mirror ? -1.0 : 1.0;
     // Picture point (px, py) → target: (x, y) + scale · R(angle) · (m·(px − cx), py − cy).
     const auto corner = [&](double px, double py) {
         const double ox = m * (px - cx), oy = py - cy;
         return Point2{x + scale * (ox * c - oy * s), y + scale * (ox * s + oy * c)};
     };
-    const double w = src.w, h = src.h;
-    const Point2 corners[4] = {corner(0.0, 0.0), corner(w, 0.0), corner(w, h), corner(0.0, h)};
+    corners[0] = corner(0.0, 0.0);
+    corners[1] = corner(w, 0.0);
+    corners[2] = corner(w, h);
+    corners[3] = corner(0.0, h);
     // And back: target point → picture.
-    kit::TexMap map;
     map.ux = m * c / scale;
     map.uy = m * s / scale;
     map.vx = -s / scale;
     map.vy = c / scale;
     map.u0 = cx - map.ux * x - map.uy * y;
     map.v0 = cy - map.vx * x - map.vy * y;
-    DrawMapped(src, corners, map);
-    return 0;
 }
-}  // namespace
 
 int DrawGraphAt(int x, int y, int handle, int transparent) {
     kit::detail::LogGraphCall("at", handle, transparent, {x, y});

@@ -29,6 +29,16 @@ int DrawGraphStretched(int x1, int y1, int x2, int y2, int handle, int transpare
 // right before it is turned.
 int DrawGraphRotated(double x, double y, double scale, double angle, int handle, int transparent, int mirror);
 
+// One picture at one scale centred on each place in turn, turned by the
+// place's angle: the very pixels (and draw-log entries) of one
+// DrawGraphRotated per place, in order, with one set-up for all. Upright
+// places (glows thrown in rings and streams) sample each texel row once for
+// all places that read the same columns.
+struct GraphCentre {
+    double x = 0, y = 0, angle = 0;
+};
+int DrawGraphRotatedEach(std::span<const GraphCentre> centres, double scale, int handle, int transparent, int mirror);
+
 // The same about the picture point (cx, cy), which is placed at (x, y).
 int DrawGraphRotatedAbout(double x, double y, double cx, double cy, double scale, double angle, int handle,
                           int transparent, int mirror);

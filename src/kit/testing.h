@@ -51,6 +51,10 @@ void ReuseUprightRows(bool on);
 // resolve of the picture, no sin/cos when upright, per-draw state worked out
 // once); off, they work everything out as before. Both give the same pixels.
 void TrimDrawSetUp(bool on);
+// DrawGraphRotatedEach samples the texel rows of upright shrunk pictures once
+// for all its places (on by default); off, it draws each place on its own.
+// Both give the same pixels.
+void SampleRowsOnce(bool on);
 
 // The draw-call log: while it runs, every drawing call (pictures, shapes,
 // text) appends what it was asked to draw with the blend mode, strength and

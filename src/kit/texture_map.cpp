@@ -38,22 +38,7 @@ void NarrowInside(int64_t first, int64_t step, int64_t limit, int n, int& lo, in
     hi = static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(to, hi), lo, n));
 }
 
-// The walk of n texels from (fu, fv) by (su, sv) when every point lies
-// inside the picture and every offset fits 32 bits; false otherwise.
-bool WalkInside(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int64_t sv, int n, TexelWalk& walk) {
-    constexpr int64_t kTop = std::numeric_limits<int32_t>::max();
-    const int64_t lastU = fu + su * (n - 1), lastV = fv + sv * (n - 1);
-    const int64_t topU = std::max(fu, lastU), topV = std::max(fv, lastV);
-    if (std::min(fu, lastU) < 0 || std::min(fv, lastV) < 0 || (topU >> 16) >= src.w || (topV >> 16) >= src.h ||
-        topU > kTop || topV > kTop || src.pitch < 0 || (topV >> 16) * src.pitch + (topU >> 16) > kTop)
-        return false;
-    // Lane values are worked out modulo 2^32: those of points in use come out exact.
-    walk.u = static_cast<int>(fu);
-    walk.v = static_cast<int>(fv);
-    walk.su = static_cast<int>(static_cast<uint32_t>(su));
-    walk.sv = static_cast<int>(static_cast<uint32_t>(sv));
-    return true;
-}
+using detail::WalkInside;
 
 inline int64_t Hold(int64_t v, int64_t top) { return v < 0 ? 0 : (v > top ? top : v); }
 

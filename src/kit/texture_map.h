@@ -2,9 +2,14 @@
 // quad-mapped picture.
 #pragma once
 
+#include "kit/blend.h"
 #include "kit/draw_target.h"
 #include "kit/raster.h"
 #include "kit/source_view.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace kit {
 // Texel coordinates of a target point: u = u0 + ux·x + uy·y, v likewise.
@@ -26,6 +31,22 @@ void DrawMappedTriangle(const Painter& painter, const SourceView& src, Point2 a,
 void DrawMappedQuad(const Painter& painter, const SourceView& src, const Point2 (&corners)[4], const TexMap& map);
 
 namespace detail {
+// The walk of n texels from (fu, fv) by (su, sv) (16.16) when every point
+// lies inside the picture and every offset fits 32 bits; false otherwise.
+inline bool WalkInside(const SourceView& src, int64_t fu, int64_t fv, int64_t su, int64_t sv, int n, TexelWalk& walk) {
+    constexpr int64_t kTop = std::numeric_limits<int32_t>::max();
+    const int64_t lastU = fu + su * (n - 1), lastV = fv + sv * (n - 1);
+    const int64_t topU = std::max(fu, lastU), topV = std::max(fv, lastV);
+    if (std::min(fu, lastU) < 0 || std::min(fv, lastV) < 0 || (topU >> 16) >= src.w || (topV >> 16) >= src.h ||
+        topU > kTop || topV > kTop || src.pitch < 0 || (topV >> 16) * src.pitch + (topU >> 16) > kTop)
+        return false;
+    // Lane values are worked out modulo 2^32: those of points in use come out exact.
+    walk.u = static_cast<int>(fu);
+    walk.v = static_cast<int>(fv);
+    walk.su = static_cast<int>(static_cast<uint32_t>(su));
+    walk.sv = static_cast<int>(static_cast<uint32_t>(sv));
+    return true;
+}
 // Whether draws take the set-up shortcuts (one resolve, no sin/cos upright);
 // kit::testing::TrimDrawSetUp(false) turns them off to compare frames.
 bool DrawSetUpTrimmed();
