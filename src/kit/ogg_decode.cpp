@@ -59,11 +59,15 @@ public:
         if (open_) ov_clear(&vf_);
     }
     // Decodes up to `frames` frames at the decoder's position; 0 at the end.
+    // A chained file may change its channel count or rate from one link to
+    // the next: the sound ends where its first link's format stops.
     int Read(float* out, int frames) {
         float** pcm = nullptr;
         int section = 0;
         const long n = ov_read_float(&vf_, &pcm, frames, &section);
         if (n <= 0) return 0;
+        const vorbis_info* info = ov_info(&vf_, section);
+        if (!info || info->channels != channels_ || static_cast<int>(info->rate) != rate_) return 0;
         for (long i = 0; i < n; ++i) {
             for (int c = 0; c < channels_; ++c) out[i * channels_ + c] = pcm[c][i];
         }

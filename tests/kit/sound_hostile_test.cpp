@@ -46,6 +46,42 @@ TEST_F(SoundHostileTest, EmptyAndUndecodableFilesAreRefused) {
     EXPECT_EQ(kit::detail::OpenOggStream({}), nullptr);
 }
 
+// A chained file whose links differ in channels or rate once had its samples
+// copied with the first link's layout, reading past the decoder's channel
+// table when a link had fewer channels. The sound never takes another link's
+// samples for its own: it ends where the format changes (the decoder may
+// begin with either link, so only that much is certain).
+TEST_F(SoundHostileTest, AChainedFileEndsWhereItsFormatChanges) {
+    struct Case {
+        const char* name;
+        int channels;
+        std::vector<uint8_t> first, second;
+    };
+    const Case cases[] = {
+        {"fewer channels", 2, EncodeOgg(8000, 2, Tone(8000, 2, 0.5, 440)),
+         hostile::SetOggSerial(EncodeOgg(8000, 1, Tone(8000, 1, 0.5, 440)), 99)},
+        {"more channels", 1, EncodeOgg(8000, 1, Tone(8000, 1, 0.5, 440)),
+         hostile::SetOggSerial(EncodeOgg(8000, 2, Tone(8000, 2, 0.5, 440)), 99)},
+        {"another rate", 1, EncodeOgg(8000, 1, Tone(8000, 1, 0.5, 440)),
+         hostile::SetOggSerial(EncodeOgg(11025, 1, Tone(11025, 1, 0.5, 440)), 99)}};
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.first.empty() || c.second.empty()) << c.name;
+        std::vector<uint8_t> chained = c.first;
+        chained.insert(chained.end(), c.second.begin(), c.second.end());
+        if (const auto whole = kit::detail::DecodeOggWhole(chained)) {
+            EXPECT_EQ(whole->Channels(), c.channels) << c.name;
+            EXPECT_LE(whole->Length(), 4000) << c.name;
+        }
+        if (const auto stream = kit::detail::OpenOggStream(chained)) {
+            EXPECT_EQ(stream->Channels(), c.channels) << c.name;
+            int64_t frames = 0;
+            for (int count = 0; stream->Peek(frames, count) != nullptr && count > 0 && frames < 100000;)
+                frames += count;
+            EXPECT_LE(frames, 4000) << c.name;
+        }
+    }
+}
+
 TEST_F(SoundHostileTest, ASoundOverTheWholeDecodeLimitIsRefusedWithAReason) {
     const auto bytes = EncodeOgg(8000, 1, Tone(8000, 1, 1.0, 440));
     const char* refusal = nullptr;

@@ -1,6 +1,8 @@
 #include "support/hostile_files.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace hostile {
 namespace {
@@ -22,19 +24,40 @@ std::string Little32(uint32_t v) {
 }
 }  // namespace
 
-std::vector<uint8_t> ForgeLastOggGranule(std::vector<uint8_t> ogg, uint64_t granule) {
-    size_t last = 0;
+namespace {
+// The start and length of each whole page.
+std::vector<std::pair<size_t, size_t>> OggPages(const std::vector<uint8_t>& ogg) {
+    std::vector<std::pair<size_t, size_t>> pages;
     for (size_t at = 0; at + 27 <= ogg.size() && std::memcmp(&ogg[at], "OggS", 4) == 0;) {
         size_t length = 27 + ogg[at + 26];
         for (int i = 0; i < ogg[at + 26] && at + 27 + i < ogg.size(); ++i) length += ogg[at + 27 + i];
-        last = at;
+        pages.emplace_back(at, std::min(length, ogg.size() - at));
         at += length;
     }
-    if (ogg.size() < last + 27) return ogg;
+    return pages;
+}
+
+void FixOggCrc(std::vector<uint8_t>& ogg, size_t at, size_t length) {
+    std::memset(&ogg[at + 22], 0, 4);
+    const uint32_t crc = OggCrc(&ogg[at], length);
+    for (int i = 0; i < 4; ++i) ogg[at + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+}  // namespace
+
+std::vector<uint8_t> ForgeLastOggGranule(std::vector<uint8_t> ogg, uint64_t granule) {
+    const auto pages = OggPages(ogg);
+    if (pages.empty()) return ogg;
+    const size_t last = pages.back().first;
     for (int i = 0; i < 8; ++i) ogg[last + 6 + i] = static_cast<uint8_t>(granule >> (8 * i));
-    std::memset(&ogg[last + 22], 0, 4);
-    const uint32_t crc = OggCrc(&ogg[last], ogg.size() - last);
-    for (int i = 0; i < 4; ++i) ogg[last + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    FixOggCrc(ogg, last, ogg.size() - last);
+    return ogg;
+}
+
+std::vector<uint8_t> SetOggSerial(std::vector<uint8_t> ogg, uint32_t serial) {
+    for (const auto& [at, length] : OggPages(ogg)) {
+        for (int i = 0; i < 4; ++i) ogg[at + 14 + i] = static_cast<uint8_t>(serial >> (8 * i));
+        FixOggCrc(ogg, at, length);
+    }
     return ogg;
 }
 

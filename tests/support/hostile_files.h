@@ -10,6 +10,9 @@ namespace hostile {
 // An Ogg file with its last page's granule position (the length the file
 // declares) rewritten and the page's checksum fixed.
 std::vector<uint8_t> ForgeLastOggGranule(std::vector<uint8_t> ogg, uint64_t granule);
+// The same Ogg file with every page moved to another stream serial number
+// (CRCs fixed): appended to a file of another serial it makes a chained file.
+std::vector<uint8_t> SetOggSerial(std::vector<uint8_t> ogg, uint32_t serial);
 // A PNG signature and IHDR chunk (no picture data) declaring w x h.
 std::string PngHeader(uint32_t w, uint32_t h);
 // A JPEG start, an APP0 segment and a frame header declaring w x h, cut there.
