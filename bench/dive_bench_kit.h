@@ -15,7 +15,7 @@
 #include "kit/frame.h"
 #include "kit/system.h"
 #include "kit/testing.h"
-#include "support/dive_reset.h"
+#include "support/game_reset.h"
 #include "support/dive_stage.h"
 #include "support/temp_folder.h"
 #include "town/world_map.h"

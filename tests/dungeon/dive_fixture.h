@@ -25,7 +25,7 @@
 #include "kit/frame.h"
 #include "kit/input.h"
 #include "kit/testing.h"
-#include "support/dive_reset.h"
+#include "support/game_reset.h"
 #include "support/dive_stage.h"
 #include "support/headless.h"
 #include "support/test_enemy.h"

@@ -1,4 +1,4 @@
-#include "support/dive_reset.h"
+#include "support/game_reset.h"
 
 #include "characters/enemy_db.h"
 #include "characters/player_stats.h"
@@ -14,12 +14,16 @@
 #include "town/play_records.h"
 #include "town/system_menu.h"
 
-void ResetGameStateForDive(uint32_t seed) {
+void ResetStartedGameTables() {
     BuildSinCosTable();
     InitFrameTiming();
     InitInput();
     MakeStandardColours();
     InitVoiceSlots();
+}
+
+void ResetGameStateForDive(uint32_t seed) {
+    ResetStartedGameTables();
     SetFixedRandomSeed(seed);
     SeedRandomFrom(seed);
     GameRank = 2;
