@@ -6,26 +6,18 @@
 // then the play scene's update and drawing).
 #pragma once
 
-#include "characters/enemy_db.h"
-#include "characters/player_stats.h"
-#include "core/angle.h"
 #include "core/frame_timing.h"
 #include "core/game_state.h"
 #include "core/graphic_tables.h"
-#include "core/input_state.h"
-#include "core/random.h"
-#include "core/sound_loading.h"
 #include "dungeon/dungeon_info.h"
-#include "event/event_globals.h"
 #include "items/item_table.h"
 #include "kit/folders.h"
 #include "kit/frame.h"
 #include "kit/system.h"
 #include "kit/testing.h"
+#include "support/game_reset.h"
 #include "support/dive_stage.h"
 #include "support/temp_folder.h"
-#include "town/options.h"
-#include "town/system_menu.h"
 #include "town/world_map.h"
 
 #include <benchmark/benchmark.h>
@@ -80,25 +72,8 @@ public:
 
 private:
     static void StartGameState() {
-        BuildSinCosTable();
-        InitFrameTiming();
-        InitInput();
-        MakeStandardColours();
-        InitVoiceSlots();
         LoadItemTable();
-        SetFixedRandomSeed(kDiveBenchSeed);
-        SeedRandomFrom(kDiveBenchSeed);
-        GameRank = 2;
-        NOWCHARACTER = 0;
-        GameMainStopped = 0;
-        EventsSuspended = 0;
-        FieldHidden = 0;
-        SystemMenuOpen = 0;
-        SystemMenuState = 0;
-        EffectGraphicsLoaded = 0;
-        InitPlayerStatBlock(PlayerStatBlock, nullptr);
-        SetEnemyDbFactory(nullptr);
-        SceneSelect = 1;
+        ResetGameStateForDive(kDiveBenchSeed);
     }
 
     TempFolder writable_;

@@ -19,6 +19,7 @@
 #include "kit/system.h"
 #include "kit/testing.h"
 #include "kit/timing.h"
+#include "support/game_reset.h"
 
 #include "goals.h"
 
@@ -37,11 +38,7 @@ bool StartHeadless(benchmark::State& state) {
         state.SkipWithError("the kit did not start");
         return false;
     }
-    BuildSinCosTable();
-    InitFrameTiming();
-    InitInput();
-    MakeStandardColours();
-    InitVoiceSlots();
+    ResetStartedGameTables();
     if (!LoadUiGraphics(nullptr)) {
         state.SkipWithError("no interface pictures (run scripts/make-assets.sh)");
         EndKit();

@@ -19,7 +19,7 @@
 #include "items/equipment.h"
 #include "kit/input.h"
 #include "support/autopilot.h"
-#include "town/play_records.h"
+#include "town/options.h"
 #include "town/play_scene.h"
 
 #include "dive_bench_kit.h"
@@ -113,8 +113,7 @@ void BM_TimedemoSample(benchmark::State& state) {
     DiveBenchKit dive(state, area);
     if (!dive.ready()) return;
     if (level > dive.info.depth) return state.SkipWithError("the dungeon has fewer floors");
-    EffectsReduced = 0;
-    MiniMapMode = 1;
+    EffectsReduced = 0;  // full effects (the kit starts the small map in mode 1)
     GearSlots[0] = FindItemHandleById(ItemTable, 3000);  // the starter weapon
     DiveStage::buildStepMicros = 0;  // on the still clock the next floor builds in one frame
     auto stage = std::make_unique<DiveStage>(dive.setup);

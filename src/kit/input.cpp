@@ -122,6 +122,8 @@ void HandleInputEvent(const SDL_Event& event) {
         }
     }
 }
+
+bool ScriptedInput() { return g_scripted; }
 }  // namespace kit::detail
 
 int GetKeyboardAll(uint8_t keys[256]) {

@@ -97,6 +97,11 @@ int StartKit() {
     if (p.started) return 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // SIGINT and SIGTERM become SDL_QUIT, which ends the game as the close
+    // button does. A scripted run (a test or benchmark) closes the loop for
+    // its own ends and starts games again, so there the signals keep their
+    // default action and end the process.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, kit::detail::ScriptedInput() ? "1" : "0");
     kit::detail::StartGpuProbe();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());

@@ -23,6 +23,8 @@ Platform& GetPlatform();
 void OpenInputDevices();
 void CloseInputDevices();
 void HandleInputEvent(const SDL_Event& event);
+// Whether scripted input stands in for the devices (a test or benchmark run).
+bool ScriptedInput();
 
 // Presentation of the back buffer into the window.
 bool CreatePresenter();

@@ -25,6 +25,7 @@
 #include "kit/frame.h"
 #include "kit/input.h"
 #include "kit/testing.h"
+#include "support/game_reset.h"
 #include "support/dive_stage.h"
 #include "support/headless.h"
 #include "support/test_enemy.h"
@@ -66,34 +67,14 @@ protected:
             const std::string name = "0130" + std::to_string(n) + ".mapdata";
             folder_.Write("data/map/" + name, FixtureBytes(name));
         }
-        BuildSinCosTable();
-        InitFrameTiming();
-        InitInput();
-        MakeStandardColours();
-        InitVoiceSlots();
         testing_items::ClearItemState();
-        SetFixedRandomSeed(7);
-        SeedRandomFrom(7);
-        GameRank = 2;
-        NOWCHARACTER = 0;
-        // A saved setting that A turns over in play: every dive here starts
-        // with the small map, whatever an earlier dive left.
-        MiniMapMode = 1;
-        GameMainStopped = 0;
-        EventsSuspended = 0;
-        FieldHidden = 0;
-        SystemMenuOpen = 0;
-        SystemMenuState = 0;
-        SystemMenuBlocked = 0;
-        EffectGraphicsLoaded = 0;
-        InitPlayerStatBlock(PlayerStatBlock, nullptr);
+        ResetGameStateForDive(7);
         g_testEnemyKind = TestEnemyKind{};
         g_testEnemyKind.firstId = 100;
         g_testEnemyKind.lastId = 999;
         SetEnemyDbFactory(TestEnemyFactory);
         g_reports.clear();
         SetPlayStepWatcher(&Record);
-        SceneSelect = 1;
     }
     void TearDown() override {
         SetPlayStepWatcher(nullptr);

@@ -22,6 +22,7 @@
 #include "kit/mask_plane.h"
 #include "kit/testing.h"
 #include "support/golden_frame.h"
+#include "support/game_reset.h"
 #include "support/headless.h"
 
 #include <gtest/gtest.h>
@@ -129,11 +130,7 @@ protected:
         if (!std::filesystem::exists(std::string(GAMEDATA_DIR) + "/graphic/.placeholders"))
             GTEST_SKIP() << "placeholders not generated";
         kit::SetGameFolder(GAMEDATA_DIR);
-        BuildSinCosTable();
-        InitFrameTiming();
-        InitInput();
-        MakeStandardColours();
-        InitVoiceSlots();
+        ResetStartedGameTables();
         SeedRandomFrom(4321);
         g_log = {};
         NOWCHARACTER = 0;

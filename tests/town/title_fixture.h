@@ -24,6 +24,7 @@
 #include "kit/folders.h"
 #include "kit/input.h"
 #include "kit/testing.h"
+#include "support/game_reset.h"
 #include "support/headless.h"
 #include "support/temp_folder.h"
 #include "support/temp_game_folder.h"
@@ -115,11 +116,7 @@ protected:
             GTEST_SKIP() << "placeholders not generated";
         kit::SetGameFolder(GAMEDATA_DIR);
         kit::SetWritableFolder(writable_.str());
-        BuildSinCosTable();
-        InitFrameTiming();
-        InitInput();
-        MakeStandardColours();
-        InitVoiceSlots();
+        ResetStartedGameTables();
         SetDefaultKeyConfig(GameInput.Assignment);
         std::fill(std::begin(GameParams), std::end(GameParams), 0);
         LoadGameParams();

@@ -17,6 +17,7 @@
 #include "kit/mask_plane.h"
 #include "kit/testing.h"
 #include "kit/timing.h"
+#include "support/game_reset.h"
 #include "support/headless.h"
 #include "support/ui_fixture.h"
 
@@ -35,11 +36,7 @@ protected:
         if (!std::filesystem::exists(std::string(GAMEDATA_DIR) + "/graphic/.placeholders"))
             GTEST_SKIP() << "placeholders not generated";
         kit::SetGameFolder(GAMEDATA_DIR);
-        BuildSinCosTable();
-        InitFrameTiming();
-        InitInput();
-        MakeStandardColours();
-        InitVoiceSlots();
+        ResetStartedGameTables();
         SetSceneFactory(nullptr);
         EffectGraphicsLoaded = 0;
         SysState.DebugLog1 = -7;
