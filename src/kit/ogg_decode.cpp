@@ -1,6 +1,8 @@
 // Ogg Vorbis decoding from memory with libvorbisfile.
 #include "kit/sound_source.h"
 
+#include "kit/ogg_pages.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -148,8 +150,13 @@ std::unique_ptr<SoundSource> DecodeOggWhole(std::vector<uint8_t> bytes, const ch
     const char* ignored = nullptr;
     const char*& why = refusal ? *refusal : ignored;
     why = "not a readable Ogg Vorbis file";
+    if (bytes.empty()) return nullptr;
+    if (!OggPagesInOrder(bytes)) {
+        why = "Ogg pages cut, damaged or out of order";
+        return nullptr;
+    }
     OggDecoder decoder;
-    if (bytes.empty() || !decoder.Open(std::move(bytes))) return nullptr;
+    if (!decoder.Open(std::move(bytes))) return nullptr;
     // The length the file declares is never trusted: the samples grow as
     // the decoder delivers them, up to the limit.
     const size_t limit = static_cast<size_t>(std::max<int64_t>(limitSamples, 0));
@@ -170,6 +177,9 @@ std::unique_ptr<SoundSource> DecodeOggWhole(std::vector<uint8_t> bytes, const ch
 }
 
 std::unique_ptr<SoundSource> OpenOggStream(std::vector<uint8_t> bytes) {
+    // Streaming seeks (a loop, a jump): only a file whose pages are in
+    // order is ever sought in.
+    if (!OggPagesInOrder(bytes)) return nullptr;
     auto decoder = std::make_unique<OggDecoder>();
     if (bytes.empty() || !decoder->Open(std::move(bytes)) || decoder->length_ <= 0) return nullptr;
     return std::make_unique<OggStream>(std::move(decoder));

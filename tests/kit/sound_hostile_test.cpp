@@ -97,3 +97,62 @@ TEST_F(SoundHostileTest, ASoundOverTheWholeDecodeLimitIsRefusedWithAReason) {
     EXPECT_GE(kit::detail::kMaxWholeSoundSamples, int64_t{48000} * 2 * 120);
 }
 }  // namespace
+
+// vorbisfile's seeking trusts the page structure, and libogg overran its
+// buffers on a fuzzed file whose first stream went on after a second one
+// had begun. A sound is read only when its pages are whole, checked,
+// numbered in order and not mixed with another stream's.
+TEST_F(SoundHostileTest, ASoundWhosePagesAreOutOfOrderIsRefused) {
+    const auto pages = hostile::OggPageList(EncodeOgg(44100, 2, Tone(44100, 2, 3.0, 440)));
+    ASSERT_GE(pages.size(), 4u);
+    const auto other = hostile::OggPageList(hostile::SetOggSerial(EncodeOgg(8000, 1, Tone(8000, 1, 0.5, 440)), 99));
+    using Pages = std::vector<std::vector<uint8_t>>;
+    const auto join = [](const Pages& list) {
+        std::vector<uint8_t> bytes;
+        for (const auto& page : list) bytes.insert(bytes.end(), page.begin(), page.end());
+        return bytes;
+    };
+    auto flipped = pages;
+    flipped[2][40] ^= 0x5a;
+    auto twice = pages;
+    twice.insert(twice.begin() + 2, pages[2]);
+    auto missing = pages;
+    missing.erase(missing.begin() + 2);
+    auto junk = pages;
+    junk.insert(junk.begin() + 2, std::vector<uint8_t>{'j', 'u', 'n', 'k'});
+    auto cut = pages;
+    cut.back().resize(cut.back().size() / 2);
+    auto mixed = Pages(pages.begin(), pages.begin() + 2);
+    mixed.insert(mixed.end(), other.begin(), other.end());
+    mixed.insert(mixed.end(), pages.begin() + 2, pages.end());
+    auto chained = pages;
+    chained.insert(chained.end(), other.begin(), other.end());
+    auto back = chained;
+    back.insert(back.end(), pages.begin() + 2, pages.end());
+
+    const struct {
+        const char* name;
+        Pages pages;
+        bool read;
+    } cases[] = {{"the whole file", pages, true},        {"a chained file", chained, true},
+                 {"a page changed", flipped, false},     {"a page twice", twice, false},
+                 {"a page missing", missing, false},     {"bytes between pages", junk, false},
+                 {"the last page cut", cut, false},      {"another stream inside it", mixed, false},
+                 {"the first stream back after the second", back, false}};
+    for (const auto& c : cases) {
+        const auto bytes = join(c.pages);
+        const char* refusal = nullptr;
+        EXPECT_EQ(kit::detail::DecodeOggWhole(bytes, &refusal) != nullptr, c.read) << c.name;
+        if (!c.read) {
+            ASSERT_NE(refusal, nullptr) << c.name;
+            EXPECT_NE(std::string(refusal).find("pages"), std::string::npos) << c.name;
+        }
+        EXPECT_EQ(kit::detail::OpenOggStream(bytes) != nullptr, c.read) << c.name;
+    }
+    // Through the game's loader: refused as undecodable, whole or streamed.
+    testing_sound::ServeFiles({{"sound\\bgm\\mixed.ogg", join(mixed)}});
+    for (const int mode : {0, 2}) {
+        SetSoundLoadMode(mode);
+        EXPECT_EQ(LoadSoundFile("sound\\bgm\\mixed.ogg", 3, -1), -1) << mode;
+    }
+}

@@ -61,6 +61,12 @@ std::vector<uint8_t> SetOggSerial(std::vector<uint8_t> ogg, uint32_t serial) {
     return ogg;
 }
 
+std::vector<std::vector<uint8_t>> OggPageList(const std::vector<uint8_t>& ogg) {
+    std::vector<std::vector<uint8_t>> list;
+    for (const auto& [at, length] : OggPages(ogg)) list.emplace_back(ogg.begin() + at, ogg.begin() + at + length);
+    return list;
+}
+
 std::string PngHeader(uint32_t w, uint32_t h) {
     return std::string("\x89PNG\r\n\x1a\n", 8) + Big32(13) + "IHDR" + Big32(w) + Big32(h) +
            std::string("\x08\x06\x00\x00\x00", 5) + Big32(0);

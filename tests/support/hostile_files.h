@@ -13,6 +13,8 @@ std::vector<uint8_t> ForgeLastOggGranule(std::vector<uint8_t> ogg, uint64_t gran
 // The same Ogg file with every page moved to another stream serial number
 // (CRCs fixed): appended to a file of another serial it makes a chained file.
 std::vector<uint8_t> SetOggSerial(std::vector<uint8_t> ogg, uint32_t serial);
+// The whole pages of an Ogg file, each as its bytes.
+std::vector<std::vector<uint8_t>> OggPageList(const std::vector<uint8_t>& ogg);
 // A PNG signature and IHDR chunk (no picture data) declaring w x h.
 std::string PngHeader(uint32_t w, uint32_t h);
 // A JPEG start, an APP0 segment and a frame header declaring w x h, cut there.
