@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -87,6 +88,7 @@ public:
         sws_freeContext(sws_);
         swr_free(&swr_);
         av_frame_free(&frame_);
+        av_frame_free(&scaled_);
         av_packet_free(&packet_);
         avcodec_free_context(&video_);
         avcodec_free_context(&audio_);
@@ -175,11 +177,29 @@ private:
         sws_ = sws_getCachedContext(sws_, w, h, static_cast<AVPixelFormat>(frame_->format), w, h, AV_PIX_FMT_BGRA,
                                     SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws_) return false;
+        // swscale writes its rows in whole blocks: into a picture of the
+        // exact size it can write past the end (heap corruption on small or
+        // odd sizes). It writes into a frame FFmpeg allocates, aligned and
+        // padded for it, and the rows are copied from there.
+        if (!scaled_ || scaled_->width != w || scaled_->height != h) {
+            av_frame_free(&scaled_);
+            scaled_ = av_frame_alloc();
+            if (!scaled_) return false;
+            scaled_->format = AV_PIX_FMT_BGRA;
+            scaled_->width = w;
+            scaled_->height = h;
+            if (av_frame_get_buffer(scaled_, 0) < 0) {
+                av_frame_free(&scaled_);
+                return false;
+            }
+        }
+        sws_scale(sws_, frame_->data, frame_->linesize, 0, h, scaled_->data, scaled_->linesize);
         if (out.width != w || out.height != h) out = KitSurface(w, h);
-        uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(out.pixels.data())};
-        const int pitch[1] = {w * 4};
-        sws_scale(sws_, frame_->data, frame_->linesize, 0, h, dst, pitch);
-        for (uint32_t& p : out.pixels) p |= 0xFF000000u;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(scaled_->data[0] + ptrdiff_t{y} * scaled_->linesize[0]);
+            uint32_t* to = out.pixels.data() + ptrdiff_t{y} * w;
+            for (int x = 0; x < w; ++x) to[x] = row[x] | 0xFF000000u;
+        }
         const int64_t ts = frame_->best_effort_timestamp;
         const AVRational base = fmt_->streams[videoStream_]->time_base;
         dueMicros = ts == AV_NOPTS_VALUE ? lastDue_ : av_rescale_q(ts, base, AVRational{1, 1000000});
@@ -197,6 +217,7 @@ private:
     SwsContext* sws_ = nullptr;
     SwrContext* swr_ = nullptr;
     AVFrame* frame_ = nullptr;
+    AVFrame* scaled_ = nullptr;  // the converted picture, in FFmpeg's padded buffer
     AVPacket* packet_ = nullptr;
     int videoStream_ = -1;
     int audioStream_ = -1;

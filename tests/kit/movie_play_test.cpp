@@ -3,6 +3,7 @@
 // stops them early.
 #include "kit/input.h"
 #include "kit/movie.h"
+#include "kit/movie_decoder.h"
 #include "kit/sound_testing.h"
 #include "kit/surface.h"
 #include "kit/system.h"
@@ -13,7 +14,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -152,6 +156,37 @@ TEST_F(MovieTest, MoviesLargerThanTheLimitAreRefusedAtOnce) {
             EXPECT_NE(result, 0) << c.file;
             EXPECT_EQ(kit::testing::PresentCount(), before) << c.file;
         }
+    }
+}
+// swscale writes its rows in blocks and wrote past the end of small or odd
+// pictures given at their exact size, corrupting the heap. The room after a
+// decoded picture (marked before) is never written.
+TEST_F(MovieTest, SmallOddPicturesAreWrittenInsideTheirFrame) {
+    for (const char* size : {"8x6", "26x4", "6x4", "30x10"}) {
+        const std::string name = std::string("odd") + size + ".mp4";
+        MakeMovie(name, "-c:v mpeg4 -pix_fmt yuv420p -an", size, "0.2");
+        std::ifstream in(folder_.path() / "mv" / name, std::ios::binary);
+        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto movie = kit::detail::OpenFfmpegMovie(std::move(bytes), [](const float*, int, int) {});
+        ASSERT_NE(movie, nullptr) << size;
+        int w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(size, "%dx%d", &w, &h), 2);
+        const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
+        constexpr size_t kGuard = 64;
+        constexpr uint32_t kMark = 0x5A5A5A5Au;
+        KitSurface frame(w, h);
+        frame.pixels.resize(area + kGuard, kMark);
+        frame.pixels.resize(area);
+        int frames = 0;
+        for (int64_t due = 0; movie->NextFrame(frame, due); ++frames) {
+            ASSERT_EQ(frame.width, w);
+            ASSERT_EQ(frame.height, h);
+            ASSERT_GE(frame.pixels.capacity(), area + kGuard) << size;  // the same buffer
+            const uint32_t* after = frame.pixels.data() + area;
+            for (size_t i = 0; i < kGuard; ++i) ASSERT_EQ(after[i], kMark) << size << " frame " << frames << " word " << i;
+            EXPECT_EQ(frame.pixels[area - 1] >> 24, 0xFFu) << size;
+        }
+        EXPECT_GT(frames, 0) << size;
     }
 }
 }  // namespace
