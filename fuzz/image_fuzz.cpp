@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int w = 0, h = 0;
     const kit::ImageCheck kind = kit::CheckImageHeader(bytes, w, h);
     // A picture the header allows is decoded whole whatever the file holds
-    // (a cut JPEG comes out grey): past a million pixels a run costs a tenth
-    // of a second and teaches nothing new, so only the header is checked.
-    if (int64_t{w} * h > int64_t{1} << 20) return 0;
+    // (a cut JPEG comes out grey): past four million pixels a run costs tens
+    // of milliseconds and reaches nothing new, so only the header is checked.
+    if (int64_t{w} * h > int64_t{1} << 22) return 0;
     kit::DecodedImage image;
     if (kit::DecodeImage(bytes, image)) {
         // Only pictures whose header passed come out, at the size it gave.
