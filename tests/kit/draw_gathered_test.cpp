@@ -24,21 +24,6 @@ protected:
     }
 };
 
-// A picture with alpha (runs of transparent texels, odd size) and one
-// without (black runs, keyed out when drawn transparent).
-std::vector<uint32_t> Texels(int w, int h, bool alpha, std::mt19937& random) {
-    std::vector<uint32_t> p(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool hole = (x + 2 * y) % 11 < 4;
-            uint32_t v = static_cast<uint32_t>(random()) & 0xFFFFFFu;
-            if (alpha) v |= (hole ? 0u : x % 3 == 0 ? 255u : static_cast<uint32_t>(random()) & 0xFFu) << 24;
-            else v = hole ? 0xFF000000u : v | 0xFF000000u;
-            p[static_cast<size_t>(y) * w + x] = v;
-        }
-    return p;
-}
-
 struct Place {
     double x, y, scale, angle;
     int mirror;
@@ -80,9 +65,9 @@ std::vector<uint32_t> DrawAll(bool gathered, const std::vector<int>& graphs, con
 
 TEST_F(GatheredDrawTest, GatheredBlendsGiveTheFetchedRowsFrames) {
     std::mt19937 random(41);
-    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, Texels(37, 23, true, random), true),
-                                     drawtest::MakeGraph(19, 40, Texels(19, 40, false, random), false),
-                                     drawtest::MakeGraph(70, 9, Texels(70, 9, true, random), true)};
+    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, drawtest::HoledTexels(37, 23, true, random), true),
+                                     drawtest::MakeGraph(19, 40, drawtest::HoledTexels(19, 40, false, random), false),
+                                     drawtest::MakeGraph(70, 9, drawtest::HoledTexels(70, 9, true, random), true)};
     constexpr double kPi = std::numbers::pi;
     // Turned, upright (rows along one texel row: magnified, at size and
     // shrunk), mirrored, at sub-pixel places and over every edge.
@@ -101,8 +86,8 @@ TEST_F(GatheredDrawTest, GatheredBlendsGiveTheFetchedRowsFrames) {
 // lands on it give the frames of taking each row on its own.
 TEST_F(GatheredDrawTest, ReusedUprightRowsGiveEachRowsFrames) {
     std::mt19937 random(47);
-    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, Texels(37, 23, true, random), true),
-                                     drawtest::MakeGraph(19, 40, Texels(19, 40, false, random), false)};
+    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, drawtest::HoledTexels(37, 23, true, random), true),
+                                     drawtest::MakeGraph(19, 40, drawtest::HoledTexels(19, 40, false, random), false)};
     // Magnified a little and a lot, shrunk, mirrored, at sub-pixel places and over every edge.
     const std::vector<Place> places = {
         {320.25, 240.5, 1.34, 0.0, 0}, {100.7, 80.1, 2.6, 0.0, 0},  {5.5, 200.0, 3.3, 0.0, 1},
@@ -118,8 +103,8 @@ TEST_F(GatheredDrawTest, ReusedUprightRowsGiveEachRowsFrames) {
 // give the frames of working it all out.
 TEST_F(GatheredDrawTest, TrimmedSetUpGivesTheFullSetUpsFrames) {
     std::mt19937 random(53);
-    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, Texels(37, 23, true, random), true),
-                                     drawtest::MakeGraph(19, 40, Texels(19, 40, false, random), false)};
+    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, drawtest::HoledTexels(37, 23, true, random), true),
+                                     drawtest::MakeGraph(19, 40, drawtest::HoledTexels(19, 40, false, random), false)};
     // Upright at both zeros, turned, tiny, shrunk, magnified, mirrored, at sub-pixel places and over every edge.
     const std::vector<Place> places = {
         {320.25, 240.5, 1.34, 0.0, 0}, {100.7, 80.1, 0.02, -0.0, 0}, {5.5, 200.0, 3.3, -0.0, 1},

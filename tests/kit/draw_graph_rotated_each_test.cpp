@@ -26,21 +26,6 @@ protected:
     }
 };
 
-// Alpha pictures with transparent runs; pictures without alpha with black
-// runs (keyed out when drawn transparent).
-std::vector<uint32_t> Texels(int w, int h, bool alpha, std::mt19937& random) {
-    std::vector<uint32_t> p(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const bool hole = (x + 2 * y) % 11 < 4;
-            uint32_t v = static_cast<uint32_t>(random()) & 0xFFFFFFu;
-            if (alpha) v |= (hole ? 0u : x % 3 == 0 ? 255u : static_cast<uint32_t>(random()) & 0xFFu) << 24;
-            else v = hole ? 0xFF000000u : v | 0xFF000000u;
-            p[static_cast<size_t>(y) * w + x] = v;
-        }
-    return p;
-}
-
 // Each place turned by `angle`, or (with `turns`) by turns of its own, some upright.
 struct Batch {
     double scale, angle;
@@ -84,9 +69,9 @@ std::vector<uint32_t> DrawAll(bool once, const std::vector<int>& graphs, const s
 
 TEST_F(RotatedEachTest, SampledRowsGiveThePlaceByPlaceFramesAndLog) {
     std::mt19937 random(61);
-    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, Texels(37, 23, true, random), true),
-                                     drawtest::MakeGraph(19, 40, Texels(19, 40, false, random), false),
-                                     drawtest::MakeGraph(64, 64, Texels(64, 64, false, random), false)};
+    const std::vector<int> graphs = {drawtest::MakeGraph(37, 23, drawtest::HoledTexels(37, 23, true, random), true),
+                                     drawtest::MakeGraph(19, 40, drawtest::HoledTexels(19, 40, false, random), false),
+                                     drawtest::MakeGraph(64, 64, drawtest::HoledTexels(64, 64, false, random), false)};
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     // Whole and sub-pixel places, repeated ones, over every edge, far off, not finite.
     const std::vector<GraphCentre> centres = {{320, 240}, {321, 240},   {100.7, 80.1}, {320, 240}, {0, 0},

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace drawtest {
@@ -38,6 +39,21 @@ inline std::vector<uint32_t> Gradient(int w, int h) {
     std::vector<uint32_t> p;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) p.push_back(0xFF000080u | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8) << 8);
+    return p;
+}
+
+// A w × h picture of random texels with runs of holes: transparent runs
+// when it has alpha, black runs (keyed out when drawn transparent) when not.
+inline std::vector<uint32_t> HoledTexels(int w, int h, bool alpha, std::mt19937& random) {
+    std::vector<uint32_t> p(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool hole = (x + 2 * y) % 11 < 4;
+            uint32_t v = static_cast<uint32_t>(random()) & 0xFFFFFFu;
+            if (alpha) v |= (hole ? 0u : x % 3 == 0 ? 255u : static_cast<uint32_t>(random()) & 0xFFu) << 24;
+            else v = hole ? 0xFF000000u : v | 0xFF000000u;
+            p[static_cast<size_t>(y) * w + x] = v;
+        }
     return p;
 }
 
