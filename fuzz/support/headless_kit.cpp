@@ -31,6 +31,8 @@ void StartHeadlessKitOnce() {
     if (StartKit() != 0) std::abort();
     kit::testing::UseVirtualClock(true);
     kit::testing::UseScriptedInput(true);
+    // Every picture is the same small file: decode it once.
+    kit::testing::RememberDecodedPictures(true);
     kit::SetFileSource([](const char* path, std::vector<uint8_t>& out) {
         if (!path || strncasecmp(path, "graphic", 7) != 0) return false;
         out.assign(std::begin(kPicture), std::end(kPicture));

@@ -1,7 +1,7 @@
 // A headless kit for harnesses that load pictures and draw: SDL's dummy
 // drivers, the virtual clock and scripted input, and a small 16 × 16 PNG
-// served for every "graphic" path (the data files still come through the
-// file table).
+// served for every "graphic" path and decoded once (the data files still
+// come through the file table).
 #pragma once
 
 namespace fuzzing {

@@ -6,6 +6,8 @@
 #include "kit/mask_plane.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -104,7 +106,14 @@ int SetDrawBilinear(int on) {
 int ClearDrawTarget() {
     KitSurface& target = kit::CurrentTarget();
     const uint32_t fill = kit::CurrentTargetHasAlpha() ? 0u : 0xFF000000u;
-    std::fill(target.pixels.begin(), target.pixels.end(), fill);
+    // One block is filled word by word and then copied over the rest: the
+    // copies cost the same in every build, while a word-by-word loop over
+    // the whole screen is slow wherever the compiler instruments loops.
+    std::vector<uint32_t>& words = target.pixels;
+    const size_t block = std::min<size_t>(1024, words.size());
+    std::fill_n(words.data(), block, fill);
+    for (size_t at = block; at < words.size(); at += block)
+        std::memcpy(words.data() + at, words.data(), std::min(block, words.size() - at) * sizeof(uint32_t));
     return 0;
 }
 

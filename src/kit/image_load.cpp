@@ -2,6 +2,7 @@
 
 #include "kit/file_source.h"
 #include "kit/jpeg_decode.h"
+#include "kit/testing.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -189,11 +190,48 @@ bool DecodeImage(const std::vector<uint8_t>& bytes, DecodedImage& out, const cha
     return ok;
 }
 
+namespace {
+// Small pictures decoded before, by their bytes, while remembering is on.
+struct RememberedPicture {
+    std::vector<uint8_t> bytes;
+    DecodedImage image;
+};
+constexpr size_t kRememberedPictures = 8;
+constexpr size_t kRememberedBytes = 64 * 1024;
+bool g_remember = false;
+std::vector<RememberedPicture> g_remembered;
+
+const DecodedImage* Remembered(const std::vector<uint8_t>& bytes) {
+    for (const RememberedPicture& r : g_remembered)
+        if (r.bytes == bytes) return &r.image;
+    return nullptr;
+}
+void Remember(std::vector<uint8_t>&& bytes, const DecodedImage& image) {
+    if (bytes.size() > kRememberedBytes) return;
+    if (g_remembered.size() == kRememberedPictures) g_remembered.erase(g_remembered.begin());
+    g_remembered.push_back({std::move(bytes), image});
+}
+}  // namespace
+
+void testing::RememberDecodedPictures(bool on) {
+    g_remember = on;
+    if (!on) g_remembered.clear();
+}
+
 bool LoadImageFile(const char* gamePath, DecodedImage& out) {
     std::vector<uint8_t> bytes;
     if (!ReadGameFile(gamePath, bytes)) return false;
+    if (g_remember) {
+        if (const DecodedImage* seen = Remembered(bytes)) {
+            out = *seen;
+            return true;
+        }
+    }
     const char* refusal = nullptr;
-    if (DecodeImage(bytes, out, &refusal)) return true;
+    if (DecodeImage(bytes, out, &refusal)) {
+        if (g_remember) Remember(std::move(bytes), out);
+        return true;
+    }
     // A refused picture is a missing one, named once here.
     std::fprintf(stderr, "picture refused: %s (%s)\n", gamePath, refusal);
     return false;

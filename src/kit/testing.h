@@ -56,6 +56,12 @@ void TrimDrawSetUp(bool on);
 // Both give the same pixels.
 void SampleRowsOnce(bool on);
 
+// A picture file whose bytes equal those of one decoded before is copied
+// from that decoding instead of being decoded again (off by default; a few
+// small pictures are remembered). For runs that load the same small picture
+// thousands of times.
+void RememberDecodedPictures(bool on);
+
 // The draw-call log: while it runs, every drawing call (pictures, shapes,
 // text) appends what it was asked to draw with the blend mode, strength and
 // tint in force; the drawing still happens. Kinds: "at", "part", "stretched",

@@ -6,6 +6,10 @@
 #include "kit/draw_shape.h"
 #include "kit/graph.h"
 #include "kit/soft_image.h"
+#include "kit/testing.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 using drawtest::BackPixel;
@@ -13,6 +17,7 @@ using drawtest::BackPixel;
 class GraphHandleTest : public drawtest::DrawTest {
 protected:
     void TearDown() override {
+        kit::testing::RememberDecodedPictures(false);
         DeleteAllGraphs(0);
         DrawTest::TearDown();
     }
@@ -113,7 +118,7 @@ TEST_F(GraphHandleTest, SubGraphsShareTheirSourcesPixels) {
 }
 
 TEST_F(GraphHandleTest, DrawablesClearFillAndFallBack) {
-    const int opaque = CreateDrawableScreen(4, 4, 0);
+    const int opaque = CreateDrawableScreen(45, 47, 0);   // not a whole number of clearing blocks
     SetDrawableAlphaFlag(1);
     const int alpha = MakeDrawableScreen(4, 4);
     SetDrawableAlphaFlag(0);
@@ -126,6 +131,9 @@ TEST_F(GraphHandleTest, DrawablesClearFillAndFallBack) {
     EXPECT_EQ(kit::detail::FindGraph(opaque)->surface->At(0, 0), 0xFF000000u);
     EXPECT_EQ(FillGraphColor(opaque, 300, 0, 40), 0);
     EXPECT_EQ(kit::detail::FindGraph(opaque)->surface->At(3, 3), 0xFFFF0028u);
+    ClearDrawTarget();
+    const std::vector<uint32_t>& cleared = kit::detail::FindGraph(opaque)->surface->pixels;
+    EXPECT_EQ(std::count(cleared.begin(), cleared.end(), 0xFF000000u), 45 * 47);
     DeleteGraphHandle(opaque);   // the target is gone: drawing returns to the back buffer
     DrawDot(1, 1, PackColor(9, 9, 9));
     EXPECT_EQ(BackPixel(1, 1), 0xFF090909u);
@@ -157,5 +165,29 @@ TEST_F(GraphHandleTest, CaptureAfterPresentKeepsTheBackBuffer) {
     EXPECT_EQ(s.At(0, 0), 0xFF010101u);
     EXPECT_EQ(s.At(5, 5), 0xFF000000u);
     EXPECT_EQ(GetDrawScreenGraph(0, 0, 640, 480, -1, 1), -1);
+}
+
+// Remembered decodings are found by the file's bytes, never by its name: a
+// file rewritten under the same name gives its new picture.
+TEST_F(GraphHandleTest, RememberedPicturesFollowTheFilesBytes) {
+    kit::testing::RememberDecodedPictures(true);
+    const std::string red = files_.Png("a.png", KitSurface(2, 2, 0xFFFF0000u), false);
+    const std::string green = files_.Png("b.png", KitSurface(3, 1, 0xFF00FF00u), false);
+    auto firstPixel = [](const std::string& path, int expectWidth) {
+        const int h = LoadGraphFile(path.c_str(), 0);
+        int w = 0, ht = 0;
+        QueryGraphSize(h, &w, &ht);
+        EXPECT_EQ(w, expectWidth) << path;
+        DrawGraphAt(0, 0, h, 0);
+        DeleteGraphHandle(h);
+        return BackPixel(0, 0);
+    };
+    EXPECT_EQ(firstPixel(red, 2), 0xFFFF0000u);
+    EXPECT_EQ(firstPixel(green, 3), 0xFF00FF00u);
+    EXPECT_EQ(firstPixel(red, 2), 0xFFFF0000u);
+    files_.Png("a.png", KitSurface(5, 1, 0xFF0000FFu), false);
+    EXPECT_EQ(firstPixel(red, 5), 0xFF0000FFu);
+    kit::testing::RememberDecodedPictures(false);
+    EXPECT_EQ(firstPixel(red, 5), 0xFF0000FFu);
 }
 }  // namespace
