@@ -3,23 +3,23 @@
 #include "mainroad/key_script.h"
 
 #include "kit/input.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace mainroad;
 
 namespace {
 
+// Each call writes into a folder of its own: the cases run as parallel
+// processes, and a shared file name let one case read another's text.
 bool ReadText(const std::string& text, std::vector<KeyLine>& lines, std::string& error) {
-    const std::string path = (std::filesystem::temp_directory_path() / "key_script_test.keys").string();
-    std::ofstream(path) << text;
-    const bool ok = ReadKeyScript(path, lines, error);
-    std::remove(path.c_str());
-    return ok;
+    TempFolder folder;
+    folder.Write("script.keys", text);
+    return ReadKeyScript((folder.path() / "script.keys").string(), lines, error);
 }
 
 TEST(KeyScriptTest, ReadsPressesChordsMilestonesAndRestarts) {
