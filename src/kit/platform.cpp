@@ -6,6 +6,7 @@
 #include "kit/testing.h"
 #include "kit/text_codec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -124,6 +125,10 @@ int StartKit() {
     // Without a way to present (some headless set-ups) the game still runs;
     // frames are kept in the back buffer only.
     kit::detail::CreatePresenter();
+    // A new window opens on a black screen, also where the kit ran before
+    // in this process: nothing drawn then shows in its first frame.
+    KitSurface& back = kit::BackBuffer();
+    std::fill(back.pixels.begin(), back.pixels.end(), 0xFF000000u);
     kit::detail::OpenInputDevices();
     kit::detail::StartAudio();
     p.closeRequested = false;

@@ -9,6 +9,7 @@
 
 #include "core/frame_timing.h"
 #include "core/graphic_tables.h"
+#include "core/menu_lists.h"
 #include "core/scene.h"
 #include "items/item_lists.h"
 #include "items/item_table.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,8 @@ protected:
         ASSERT_TRUE(LoadItemTable());
         std::fill(std::begin(HomeInventory), std::end(HomeInventory), ItemSlot{});
         HomeMoney = 0;
+        // The choice cursor's pulse carries over from earlier runs in this process.
+        std::fill(std::begin(MenuPulseTimers), std::end(MenuPulseTimers), 0);
     }
     void TearDown() override {
         SceneSelect = 0;

@@ -57,6 +57,16 @@ int DifferingPixels() {
     return differing;
 }
 
+// A kit started again in the same process opens on a black back buffer:
+// the last frame of the run before never shows.
+TEST_F(PresentTest, AKitStartedAgainOpensOnABlackScreen) {
+    PaintPattern();
+    EndKit();
+    ASSERT_EQ(StartKit(), 0);
+    const KitSurface& back = kit::BackBuffer();
+    EXPECT_TRUE(std::all_of(back.pixels.begin(), back.pixels.end(), [](uint32_t p) { return p == 0xFF000000u; }));
+}
+
 TEST_F(PresentTest, TheWindowShowsTheBackBufferPixelForPixel) {
     ASSERT_EQ(kit::detail::ChoosePresentWay(), kit::detail::PresentWay::WindowSurface);
     PaintPattern();
