@@ -64,6 +64,9 @@ protected:
         ResetMessageWindow();
         GameInput = InputState{};
         MenuRepeatVertical = MenuRepeatHorizontal = -1;
+        // Sounds are requested only at a volume above 0; other tests in this
+        // process may have set it.
+        SeVolume = VoiceVolume = 128;
         ClearRequests();
         GameFloor = kWorkshopCode;
         HomeMoney = DungeonMoney = MoneyShown = 0;

@@ -130,6 +130,7 @@ protected:
         EffectGraphicsLoaded = 1;  // the plain loading view: shorter
         WindowedFlag = 1;
         TitleMessageCode = 0;
+        SceneFrameCount = 0;   // a slot written before the loop runs counts it as play time
         g_play = {};
         WatchedTitle::onStep = nullptr;
         SetSceneFactory(MakeScene);
