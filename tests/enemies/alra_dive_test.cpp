@@ -8,6 +8,7 @@
 // are compared with golden pictures, and a second run gives the same
 // per-frame hash.
 #include "characters/player_stats.h"
+#include "characters/weapons.h"
 #include "dungeon/floor_search.h"
 #include "enemies/alra.h"
 #include "enemies/alra_root.h"
@@ -49,6 +50,10 @@ class AlraDiveTest : public KindsDiveTest {
 protected:
     void SetUp() override {
         KindsDiveTest::SetUp();
+        // The hall is fought without status inflictions, kept out as her
+        // losses of HP are: with them most runs never bring her to her spot,
+        // and the run is about what the Alra and its roots do.
+        for (StatusInflictRecord& r : StatusInflictTable) r = StatusInflictRecord{};
         namespace fs = std::filesystem;
         const fs::path hall = fs::path(FIXTURE_DIR) / "enemies" / "alra_hall";
         for (const char* f : {"08001.mapdata", "08001.mapf"})

@@ -2,6 +2,7 @@
 
 #include "characters/enemy_db.h"
 #include "characters/player_stats.h"
+#include "characters/weapons.h"
 #include "core/angle.h"
 #include "core/frame_timing.h"
 #include "core/game_state.h"
@@ -20,6 +21,7 @@ void ResetStartedGameTables() {
     InitInput();
     MakeStandardColours();
     InitVoiceSlots();
+    InitStatusInflictTable();
 }
 
 void ResetGameStateForDive(uint32_t seed) {

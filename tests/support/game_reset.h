@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // The tables a started game has: angles, frame timing, input, the standard
-// colours and empty voice slots.
+// colours, empty voice slots and the status inflictions.
 void ResetStartedGameTables();
 
 // The state a new dive finds, for the dive tests and the dive benchmarks:
