@@ -9,7 +9,8 @@ function(game_compile_options target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(POMURA_FUZZ)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link
+      -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignore.txt)
   endif()
 endfunction()
 
