@@ -11,6 +11,7 @@
 #include "core/game_state.h"
 #include "core/input_state.h"
 #include "core/sound_objects.h"
+#include "dungeon/cell_math.h"
 #include "dungeon/field_view.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/floor_objects.h"
@@ -32,8 +33,6 @@
 #include <cstring>
 
 namespace {
-int CellOf(double v) { return static_cast<int>(std::floor(v + 1024.0)) - 1024; }
-
 bool Inside(const DungeonSession* s, int cx, int cy) { return cx >= 0 && cy >= 0 && cx < s->width && cy < s->height; }
 
 int ObjectAt(const DungeonSession* s, int cx, int cy) {

@@ -2,6 +2,7 @@
 
 #include "characters/char_state.h"
 #include "core/game_state.h"
+#include "dungeon/cell_math.h"
 #include "dungeon/floor_cells.h"
 #include "dungeon/session.h"
 #include "event/event_globals.h"
@@ -21,8 +22,6 @@ void NameEvent(int n) {
     std::snprintf(EventFileName, kEventFileNameSize, "%06d", n);
     eventframe = -1;
 }
-
-int CellOf(double position) { return static_cast<int>(std::floor(position + 1024.0)) - 1024; }
 
 bool BarrierNextTo(const DungeonSession* session, const Player& heroine) {
     return RedBarrierAround(CellOf(heroine.x), CellOf(heroine.y),

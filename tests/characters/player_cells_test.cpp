@@ -16,6 +16,7 @@
 #include "town/options.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -235,5 +236,19 @@ TEST_F(PlayerCellsTest, ReducedEffectsKeepTheRest) {
     EXPECT_EQ(Sound("itemu01"), heals + 1);
     for (const MapEffect& e : S().mapEffects) EXPECT_EQ(e.type, 0);
     EffectsReduced = 0;
+}
+// A push from an enemy of absurd size (a hostile enemy file's radius) can
+// throw her position far off: the move back onto the floor collides from her
+// cell as any push does, and no cell is worked out from the wild value
+// itself.
+TEST_F(PlayerCellsTest, APushFarOffTheFloorLeavesHerOnIt) {
+    for (double far : {-1.1e24, 2.0e30}) {
+        SCOPED_TRACE(far);
+        MoveTo(10.5, 10.5);
+        MoveTo(far, far, -1);
+        const Player& h = Heroine();
+        ASSERT_TRUE(std::isfinite(h.x) && std::isfinite(h.y));
+        EXPECT_TRUE(h.x >= 0.0 && h.x < S().width && h.y >= 0.0 && h.y < S().height) << h.x << ", " << h.y;
+    }
 }
 }  // namespace
