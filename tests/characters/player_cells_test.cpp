@@ -237,6 +237,7 @@ TEST_F(PlayerCellsTest, ReducedEffectsKeepTheRest) {
     for (const MapEffect& e : S().mapEffects) EXPECT_EQ(e.type, 0);
     EffectsReduced = 0;
 }
+
 // A push from an enemy of absurd size (a hostile enemy file's radius) can
 // throw her position far off: the move back onto the floor collides from her
 // cell as any push does, and no cell is worked out from the wild value
