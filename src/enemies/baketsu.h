@@ -61,7 +61,7 @@ public:
     double Toes[2][2] = {};
 
 private:
-    bool Low() const { return hp < maxHp * 4 / 10; }
+    bool Low() const { return hp < static_cast<long long>(maxHp) * 4 / 10; }
     int FullPoise() const { return maxHp / 20; }
     void Voice(int first, int count);
     void Shake(DungeonSession* session, double amplitude, int frames);

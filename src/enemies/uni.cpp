@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
@@ -25,7 +26,8 @@ EDB_Uni::EDB_Uni(int id, LOADDRAWER* progress) : EnemyDB(id) {
     const int variant = id % 40;
     if (variant >= 0 && variant < kUniVariants)
         LoadKindImages(UniImages, variant, {{"N\\uni%02d\\%04d.png", 0, 5}}, progress);
-    BurstHp = std::min(maxhp - 1, 130);
+    // Worked out in 64 bits: a file's hit points may be the smallest int.
+    BurstHp = static_cast<int>(std::clamp<long long>(maxhp - 1LL, INT32_MIN, 130));
 }
 
 Enemy* EDB_Uni::CreateEnemy(DungeonSession*, int slot) { return CreateKindEnemy<ENK_Uni>(this, slot); }

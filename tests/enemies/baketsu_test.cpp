@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace testing_enemies {
@@ -140,6 +141,28 @@ TEST_F(BaketsuTest, WhenHurtItGrabsInsteadOfSlammingAndRushesFromItsPauses) {
             if (b->state >= 400) rushAt = f;
         }
         EXPECT_EQ(rushAt, hp == 399 ? 70 : -1) << hp;
+        RemoveAllEnemies(&S());
+    }
+}
+
+// An enemy file's hit points saturate at the int range; the forty percent
+// mark of that is still worked out as for any other (858,993,458).
+TEST_F(BaketsuTest, TheHurtMarkHoldsAtTheLargestHitPoints) {
+    for (int hp : {858993458, 858993457}) {
+        auto* b = Boss(hp, 201, 30.5, 27.5);
+        ASSERT_NE(b, nullptr);
+        b->maxHp = INT32_MAX;
+        b->facing = 0.25;
+        Step();
+        EXPECT_EQ(b->state, hp == 858993458 ? 300 : 320) << hp;
+        b->state = 101;
+        b->actionTimer = 0;
+        int rushAt = -1;
+        for (int f = 0; f < 130 && rushAt < 0; ++f) {
+            Step();
+            if (b->state >= 400) rushAt = f;
+        }
+        EXPECT_EQ(rushAt, hp == 858993457 ? 70 : -1) << hp;
         RemoveAllEnemies(&S());
     }
 }

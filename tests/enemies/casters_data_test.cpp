@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace testing_enemies {
@@ -104,7 +105,8 @@ TEST_F(KindTest, TheStarTakesItsBombPicturesFromTheFirstFolder) {
 }
 
 TEST_F(KindTest, TheUniBurstsBelowItsHitPointsOrAt130) {
-    const std::pair<const char*, int> cases[] = {{"maxhp 100\n", 99}, {"maxhp 1000\n", 130}, {"maxhp 131\n", 130}};
+    const std::pair<const char*, int> cases[] = {{"maxhp 100\n", 99}, {"maxhp 1000\n", 130}, {"maxhp 131\n", 130},
+                                                  {"maxhp -3000000000\n", INT32_MIN}};
     for (const auto& [file, burst] : cases) {
         WriteEnemy(600, file);
         EDB_Uni db(600, nullptr);
