@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "core/random.h"
+#include "dungeon/map_effects.h"
 #include "dungeon/session.h"
 #include "items/item_fixture.h"
 #include "script/eval.h"
@@ -37,6 +38,9 @@ protected:
         WatchMode = 0;
         session_ = std::make_unique<DungeonSession>();
         CurrentSession = session_.get();
+        // As a floor's start does: this also stills a screen shake and ends
+        // a field fade that an earlier test in the process left running.
+        ClearMapEffects(session_.get(), false);
     }
     void TearDown() override {
         CurrentSession = nullptr;
