@@ -58,10 +58,14 @@ bool ENK_kamen::Cycle(DungeonSession* session) {
     } else if (p == 63) {
         if (kindValue2 == 1) {
             actionCode = 0x5000;
+            // A refused shot (cursed, or the table full) means every later
+            // one is refused too: the ring stops there, however many shots
+            // the file asks for.
             for (int i = 0; i < db.atk[1]; ++i) {
                 const double a = kTwoPi * (static_cast<double>(i) / db.atk[1] + db.dp[1]);
-                FireMg(session, 15001 + KindMod(db.ownerId, 20), -1, 0, db.atk[0], x + std::cos(a), y + std::sin(a),
-                       db.dp[2]);
+                if (FireMg(session, 15001 + KindMod(db.ownerId, 20), -1, 0, db.atk[0], x + std::cos(a),
+                           y + std::sin(a), db.dp[2]) < 0)
+                    break;
             }
         }
     } else if (p == 90) {

@@ -95,6 +95,20 @@ TEST_F(KamenTest, NoShotsDivesAndNoDashPositionsStillRuns) {
     EXPECT_GT(std::hypot(k->x - 34.5, k->y - 30.5), 1.0) << "dashed";
 }
 
+TEST_F(KamenTest, ARingOfMoreShotsThanTheTableHoldsFillsItAndGoesOn) {
+    WriteEnemy(200, "maxhp 60\natk 10 2000000000 3\nr 10\ninfl 6\ninfl2 20\n");
+    auto* k = Hovering(34.5, 30.5);
+    ASSERT_NE(k, nullptr);
+    PlayFrame = 151 * 40 - 1;
+    int ring = -1;
+    for (int f = 0; f < 151; ++f) {
+        const int p = PlayFrame % 151;
+        Step();
+        if (p == 63) ring = Mgs(15001);
+    }
+    EXPECT_EQ(ring, kMgCount - 1) << "every slot but the unused first";
+}
+
 class LilyTest : public KindTest {
 protected:
     ENK_lily* Aiming(int id, const char* file) {
