@@ -126,13 +126,23 @@ TEST_F(BaketsuTest, VolleysAreTwoBallsOrFourWhenHurt) {
     }
 }
 
+// Hurt is below forty percent of its hit points. The last pair: an enemy
+// file's hit points saturate at the int range, and the mark of that is still
+// worked out as for any other (858,993,458).
 TEST_F(BaketsuTest, WhenHurtItGrabsInsteadOfSlammingAndRushesFromItsPauses) {
-    for (int hp : {400, 399}) {
-        auto* b = Boss(hp, 201, 30.5, 27.5);
+    struct Case {
+        int maxHp;
+        int hp;
+        bool hurt;
+    };
+    for (const Case& c : {Case{1000, 400, false}, Case{1000, 399, true}, Case{INT32_MAX, 858993458, false},
+                          Case{INT32_MAX, 858993457, true}}) {
+        auto* b = Boss(c.hp, 201, 30.5, 27.5);
         ASSERT_NE(b, nullptr);
+        b->maxHp = c.maxHp;
         b->facing = 0.25;
         Step();
-        EXPECT_EQ(b->state, hp == 400 ? 300 : 320) << hp;
+        EXPECT_EQ(b->state, c.hurt ? 320 : 300) << c.hp;
         b->state = 101;
         b->actionTimer = 0;
         int rushAt = -1;
@@ -140,29 +150,7 @@ TEST_F(BaketsuTest, WhenHurtItGrabsInsteadOfSlammingAndRushesFromItsPauses) {
             Step();
             if (b->state >= 400) rushAt = f;
         }
-        EXPECT_EQ(rushAt, hp == 399 ? 70 : -1) << hp;
-        RemoveAllEnemies(&S());
-    }
-}
-
-// An enemy file's hit points saturate at the int range; the forty percent
-// mark of that is still worked out as for any other (858,993,458).
-TEST_F(BaketsuTest, TheHurtMarkHoldsAtTheLargestHitPoints) {
-    for (int hp : {858993458, 858993457}) {
-        auto* b = Boss(hp, 201, 30.5, 27.5);
-        ASSERT_NE(b, nullptr);
-        b->maxHp = INT32_MAX;
-        b->facing = 0.25;
-        Step();
-        EXPECT_EQ(b->state, hp == 858993458 ? 300 : 320) << hp;
-        b->state = 101;
-        b->actionTimer = 0;
-        int rushAt = -1;
-        for (int f = 0; f < 130 && rushAt < 0; ++f) {
-            Step();
-            if (b->state >= 400) rushAt = f;
-        }
-        EXPECT_EQ(rushAt, hp == 858993457 ? 70 : -1) << hp;
+        EXPECT_EQ(rushAt, c.hurt ? 70 : -1) << c.hp;
         RemoveAllEnemies(&S());
     }
 }
