@@ -49,9 +49,12 @@ bool ENK_mash::Shoot(DungeonSession* session) {
         if (n == 1) {
             FireMg(session, db.ShotType, 0, 0, db.atk[0], 0.0, 0.0, 0.0);
         } else if (n >= 2) {
+            // A refused shot (cursed, or the table full) means every later
+            // one is refused too: the fan stops there, however many shots
+            // the file asks for.
             for (int i = 0; i < n; ++i) {
                 const double a = theta - kPi / 4 + i * (kPi / 2) / (n - 1);
-                FireMg(session, db.ShotType, -1, 0, db.atk[0], x + TableCos(a), y + TableSin(a), z);
+                if (FireMg(session, db.ShotType, -1, 0, db.atk[0], x + TableCos(a), y + TableSin(a), z) < 0) break;
             }
         }
         facing = theta / kTwoPi;

@@ -191,6 +191,18 @@ TEST_F(MashTest, FansOfTwoAndThree) {
     }
 }
 
+TEST_F(MashTest, AFanOfMoreShotsThanTheTableHoldsFillsItAndGoesOn) {
+    auto* m = Mash("maxhp 110\natk 12 2000000000 52\ndp 3 1.6 0\n");
+    ASSERT_NE(m, nullptr);
+    m->state = 200;
+    m->actionTimer = 7;
+    EXPECT_FALSE(m->Behave(&S()));
+    EXPECT_EQ(Mgs(15060), kMgCount - 1) << "every slot but the unused first";
+    m->actionTimer = 22;
+    m->Behave(&S());
+    EXPECT_EQ(Mgs(15060), kMgCount - 1);
+}
+
 TEST_F(MashTest, AShortShootingActionEndsBeforeItsFirstVolley) {
     auto* m = Mash("maxhp 110\natk 12 3 5\ndp 3 1.6 0\n");
     ASSERT_NE(m, nullptr);
