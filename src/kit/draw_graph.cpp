@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -166,7 +167,7 @@ int DrawGraphQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4
     const Point2 first[3] = {tl, tr, bl}, firstTex[3] = {{0, 0}, {w, 0}, {0, h}};
     const Point2 second[3] = {tr, br, bl}, secondTex[3] = {{w, 0}, {w, h}, {0, h}};
     kit::TexMap map;
-    if (x1 + x3 == x2 + x4 && y1 + y3 == y2 + y4) {
+    if (int64_t{x1} + x3 == int64_t{x2} + x4 && int64_t{y1} + y3 == int64_t{y2} + y4) {
         // A parallelogram (the strips of a turning page are) has one map for
         // both halves: one pass over its rows covers the same pixels.
         const Point2 corners[4] = {tl, tr, br, bl};

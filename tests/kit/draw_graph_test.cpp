@@ -246,6 +246,11 @@ TEST_F(GraphDrawTest, FarQuadCornersKeepTheEdgesOnScreen) {
     EXPECT_NE(BackPixel(600, 302), 0xFF000000u);
     EXPECT_EQ(BackPixel(200, 97), 0xFF000000u);
     EXPECT_NE(BackPixel(200, 102), 0xFF000000u);
+    // Opposite corners both far to the left: their sums pass the int range.
+    ClearDrawTarget();
+    EXPECT_EQ(DrawGraphQuad(-2000000000, 0, 320, 100, -2000000000, 400, 100, 300, big, 0), 0);
+    EXPECT_NE(BackPixel(50, 200), 0xFF000000u);
+    EXPECT_EQ(BackPixel(600, 50), 0xFF000000u);
     DeleteGraphHandle(big);
 }
 }  // namespace
