@@ -163,11 +163,10 @@ void Enemy::DrawShadow(DungeonSession* session) {
     FieldView.Project(1, cx, cy + h, 0.0);
     FieldView.Project(2, cx - h, cy, 0.0);
     FieldView.Project(3, cx, cy - h, 0.0);
-    const FieldScreenPoint* p = FieldView.slots;
+    const FieldViewRecord& v = FieldView;
     SetBlendMode(kit::kBlendMultiply, 255);
-    DrawGraphQuad(static_cast<int>(p[0].x), static_cast<int>(p[0].y), static_cast<int>(p[1].x),
-                  static_cast<int>(p[1].y), static_cast<int>(p[2].x), static_cast<int>(p[2].y),
-                  static_cast<int>(p[3].x), static_cast<int>(p[3].y), ShadowImage, 1);
+    DrawGraphQuad(v.SlotX(0), v.SlotY(0), v.SlotX(1), v.SlotY(1), v.SlotX(2), v.SlotY(2), v.SlotX(3), v.SlotY(3),
+                  ShadowImage, 1);
     SetBlendMode(kit::kBlendNone, 255);
 }
 

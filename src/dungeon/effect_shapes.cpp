@@ -28,8 +28,8 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // out of the floor plane.
 constexpr double kPlanePerHeight = 1.6;
 
-int SlotX(int slot) { return EffectTrunc(FieldView.slots[slot].x); }
-int SlotY(int slot) { return EffectTrunc(FieldView.slots[slot].y); }
+int SlotX(int slot) { return FieldView.SlotX(slot); }
+int SlotY(int slot) { return FieldView.SlotY(slot); }
 uint32_t White() { return PackColor(255, 255, 255); }
 int RandomAt(int index) { return RandomTable[index & (kRandomTableSize - 1)]; }
 }  // namespace

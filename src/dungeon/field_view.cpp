@@ -1,6 +1,7 @@
 #include "dungeon/field_view.h"
 
 #include "core/angle.h"
+#include "dungeon/effect_primitives.h"
 
 #include <cmath>
 
@@ -57,6 +58,14 @@ void FieldViewRecord::Project(int slot, double X, double Y, double z) {
     }
     slots[slot].x = sx + ScreenShakeX;
     slots[slot].y = sy + ScreenShakeY;
+}
+
+int FieldViewRecord::SlotX(int slot) const {
+    return slot >= 0 && slot < kFieldViewSlots ? EffectTrunc(slots[slot].x) : 0;
+}
+
+int FieldViewRecord::SlotY(int slot) const {
+    return slot >= 0 && slot < kFieldViewSlots ? EffectTrunc(slots[slot].y) : 0;
 }
 
 double FieldViewRecord::ScaleAt(double X, double Y, double z) {

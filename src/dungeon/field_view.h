@@ -39,6 +39,11 @@ struct FieldViewRecord {
 
     // Projects plane point (planeX, planeY) at height z into `slot` (0 … 15).
     void Project(int slot, double planeX, double planeY, double z);
+    // A slot's screen point in whole pixels for the integer draws, held
+    // inside the int range as EffectTrunc holds it (a point of a huge enemy
+    // lies far off the screen); a slot outside 0 … 15 gives 0.
+    int SlotX(int slot) const;
+    int SlotY(int slot) const;
     // The size factor of sprites at that plane point.
     double ScaleAt(double planeX, double planeY, double z);
     // ScaleAt of the plane point of map position (x, y).

@@ -69,12 +69,11 @@ void Diamond(double planeX, double planeY, double z, double half, int lift, int 
     FieldView.Project(1, planeX, planeY + half, z);
     FieldView.Project(2, planeX - half, planeY, z);
     FieldView.Project(3, planeX, planeY - half, z);
-    const FieldScreenPoint* p = FieldView.slots;
+    const FieldViewRecord& v = FieldView;
     SetBlendMode(kit::kBlendMultiply, 255);
     for (int i = 0; i < times; ++i)
-        DrawGraphQuad(static_cast<int>(p[0].x), static_cast<int>(p[0].y) - lift, static_cast<int>(p[1].x),
-                      static_cast<int>(p[1].y) - lift, static_cast<int>(p[2].x), static_cast<int>(p[2].y) - lift,
-                      static_cast<int>(p[3].x), static_cast<int>(p[3].y) - lift, ShadowImage, 1);
+        DrawGraphQuad(v.SlotX(0), v.SlotY(0) - lift, v.SlotX(1), v.SlotY(1) - lift, v.SlotX(2), v.SlotY(2) - lift,
+                      v.SlotX(3), v.SlotY(3) - lift, ShadowImage, 1);
     SetBlendMode(kit::kBlendNone, 255);
 }
 

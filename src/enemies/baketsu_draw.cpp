@@ -22,8 +22,8 @@ constexpr double kTwoPi = 2.0 * kPi;
 double PlaneX(double x) { return FieldCamera.planeX + (x - FieldCamera.centreX) * kPlanePixelsPerCell; }
 double PlaneY(double y) { return FieldCamera.planeY + (y - FieldCamera.centreY) * kPlanePixelsPerCell; }
 void ProjectPoint(int slot, const double p[3]) { FieldView.Project(slot, PlaneX(p[0]), PlaneY(p[1]), p[2]); }
-int SX(int slot) { return static_cast<int>(FieldView.slots[slot].x); }
-int SY(int slot) { return static_cast<int>(FieldView.slots[slot].y); }
+int SX(int slot) { return FieldView.SlotX(slot); }
+int SY(int slot) { return FieldView.SlotY(slot); }
 
 // c + a × A + b × B (+ C when given).
 void Combine(double out[3], const double c[3], double a, const double* A, double b, const double* B,

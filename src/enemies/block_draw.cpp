@@ -14,8 +14,8 @@ constexpr double kHalfDiagonal = 45.254834;  // a 64-pixel square about its cent
 constexpr int kWallSideChip = 4;
 constexpr int kWallTopChip = 5;
 
-int X(int slot) { return static_cast<int>(FieldView.slots[slot].x); }
-int Y(int slot) { return static_cast<int>(FieldView.slots[slot].y); }
+int X(int slot) { return FieldView.SlotX(slot); }
+int Y(int slot) { return FieldView.SlotY(slot); }
 }  // namespace
 
 void ENK_block::Draw(DungeonSession* session, int) {

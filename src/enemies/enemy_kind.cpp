@@ -75,8 +75,8 @@ KindView ProjectKindPoint(double x, double y, double z) {
     v.planeY = FieldCamera.planeY + (y - FieldCamera.centreY) * kPlanePixelsPerCell;
     v.scale = FieldView.ScaleAt(v.planeX, v.planeY, z);
     FieldView.Project(0, v.planeX, v.planeY, z);
-    v.x = static_cast<int>(FieldView.slots[0].x);
-    v.y = static_cast<int>(FieldView.slots[0].y);
+    v.x = FieldView.SlotX(0);
+    v.y = FieldView.SlotY(0);
     return v;
 }
 

@@ -24,8 +24,8 @@ constexpr double kCorner[8][3] = {{-kHalf, kHalf, kHalf},  {kHalf, kHalf, kHalf}
                                   {-kHalf, -kHalf, kHalf}, {-kHalf, kHalf, -kHalf}, {kHalf, kHalf, -kHalf},
                                   {kHalf, -kHalf, -kHalf}, {-kHalf, -kHalf, -kHalf}};
 
-int SX(int slot) { return static_cast<int>(FieldView.slots[slot].x); }
-int SY(int slot) { return static_cast<int>(FieldView.slots[slot].y); }
+int SX(int slot) { return FieldView.SlotX(slot); }
+int SY(int slot) { return FieldView.SlotY(slot); }
 double PlaneX(double x) { return FieldCamera.planeX + (x - FieldCamera.centreX) * kPlanePixelsPerCell; }
 double PlaneY(double y) { return FieldCamera.planeY + (y - FieldCamera.centreY) * kPlanePixelsPerCell; }
 }  // namespace

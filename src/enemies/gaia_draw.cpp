@@ -6,6 +6,7 @@
 #include "characters/status_draw.h"
 #include "core/angle.h"
 #include "core/graphic_tables.h"
+#include "dungeon/effect_primitives.h"
 #include "dungeon/field_view.h"
 #include "kit/blend.h"
 
@@ -77,8 +78,8 @@ void ENK_Gaia::Draw(DungeonSession* session, int) {
     }
     const double scale = ScaleAtCell(x, y, z);
     StoreScreenPoint(*this, x, y, z);
-    DrawCharacterStatusRota(session, static_cast<int>(screenX), static_cast<int>(screenY), *this, 255, image, 1,
-                            mirror, kit::kBlendAlpha, scale, angle);
+    DrawCharacterStatusRota(session, EffectTrunc(screenX), EffectTrunc(screenY), *this, 255, image, 1, mirror,
+                            kit::kBlendAlpha, scale, angle);
 }
 
 void ENK_GaiaBody::Draw(DungeonSession* session, int) {
@@ -99,7 +100,7 @@ void ENK_GaiaBody::Draw(DungeonSession* session, int) {
         DrawBody(0, x, y, z, *owner);
         DrawBody(1, x, y, z, *owner);
     }
-    DrawCharacterStatusRota(session, static_cast<int>(screenX), static_cast<int>(screenY), *this, 255,
+    DrawCharacterStatusRota(session, EffectTrunc(screenX), EffectTrunc(screenY), *this, 255,
                             chest ? t.chest[d] : t.ball, 1, mirror, kit::kBlendAlpha, scale, angle);
     if (chest && owner) DrawPart(owner, session, t.ball, mirror, scale);
     drawn = 1;
@@ -108,9 +109,8 @@ void ENK_GaiaBody::Draw(DungeonSession* session, int) {
 void ENK_GaiaBody::DrawPart(ENK_Gaia* head, DungeonSession* session, int image, int mirror, double scale) {
     const GaiaItems* next = head ? head->Part(1) : nullptr;
     if (!next) return;
-    const int px = static_cast<int>(next->screenX), py = static_cast<int>(next->screenY);
+    const int px = EffectTrunc(next->screenX), py = EffectTrunc(next->screenY);
     const double rotation = kHalfPi - std::atan2(head->screenY - py, head->screenX - px);
-    DrawCharacterStatusRota(session, static_cast<int>((px + head->screenX) / 2),
-                            static_cast<int>((py + head->screenY) / 2), *head, 255, image, 1, mirror,
-                            kit::kBlendAlpha, scale, rotation);
+    DrawCharacterStatusRota(session, EffectTrunc((px + head->screenX) / 2), EffectTrunc((py + head->screenY) / 2),
+                            *head, 255, image, 1, mirror, kit::kBlendAlpha, scale, rotation);
 }

@@ -53,8 +53,8 @@ void ProjectCell(int slot, V3 p) {
     FieldView.Project(slot, FieldCamera.planeX + (p.x - FieldCamera.centreX) * kPlanePixelsPerCell,
                       FieldCamera.planeY + (p.y - FieldCamera.centreY) * kPlanePixelsPerCell, p.z);
 }
-int SX(int slot) { return static_cast<int>(FieldView.slots[slot].x); }
-int SY(int slot) { return static_cast<int>(FieldView.slots[slot].y); }
+int SX(int slot) { return FieldView.SlotX(slot); }
+int SY(int slot) { return FieldView.SlotY(slot); }
 }  // namespace
 
 int GaiaWingTintRed(int playFrame) { return static_cast<int>(std::cos(kTwoPi * playFrame / 149.0) * 80.0 + 90.0); }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <numbers>
 
 namespace testing_characters {
@@ -195,6 +196,12 @@ TEST_F(StatusDrawTest, QuadsAndTheGroundMark) {
     EXPECT_EQ(call.ints[0], static_cast<int>(FieldView.slots[0].x));
     FieldView.Project(2, cx - h, cy, 0.0);
     EXPECT_EQ(call.ints[4], static_cast<int>(FieldView.slots[2].x));
+    // An absurd radius from a file puts the mark's corners far off the screen.
+    kit::testing::ClearDrawLog();
+    e->radius = 4e24;
+    e->DrawShadow(&S());
+    ASSERT_EQ(DrawLog().size(), 1u);
+    for (int v : DrawLog()[0].ints) EXPECT_LE(std::llabs(v), 2000000000LL);
     kit::testing::ClearDrawLog();
     Heroine().StartStatus(kStatusDarkness);
     e->DrawShadow(&S());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 class FieldViewTest : public ::testing::Test {
 protected:
@@ -89,4 +92,22 @@ TEST_F(FieldViewTest, ShakeMovesEveryPoint) {
         EXPECT_DOUBLE_EQ(shaken.x, still.x + 3) << p[0] << "," << p[1];
         EXPECT_DOUBLE_EQ(shaken.y, still.y);
     }
+}
+
+TEST_F(FieldViewTest, SlotsInWholePixelsStayInsideTheIntRange) {
+    const struct {
+        double x, y, z;
+        int sx;
+    } cases[] = {{660, 575, 0, 320}, {0, 0, 0, -110}, {660.0 + 64e12, 575, 2, 2000000000},
+                 {660.0 - 64e12, 575, 0, -2000000000}};
+    for (const auto& c : cases) {
+        FieldView.Project(3, c.x, c.y, c.z);
+        EXPECT_EQ(FieldView.SlotX(3), c.sx) << c.x;
+        EXPECT_LE(std::llabs(FieldView.SlotY(3)), 2000000000LL) << c.x;
+    }
+    FieldView.slots[3] = {std::nan(""), 1e300};
+    EXPECT_EQ(FieldView.SlotX(3), -2000000000);
+    EXPECT_EQ(FieldView.SlotY(3), 2000000000);
+    EXPECT_EQ(FieldView.SlotX(kFieldViewSlots), 0);
+    EXPECT_EQ(FieldView.SlotY(-1), 0);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace testing_enemies {
 namespace {
@@ -129,6 +130,25 @@ TEST_F(GaiaDrawTest, TheChestDrawsWingsChestAndJointAndNoWingsOnceLetGo) {
     chest->Draw(&S(), 0);
     EXPECT_EQ(Count("quad"), 0);
     EXPECT_EQ(Count("rotated"), 1);
+}
+
+TEST_F(GaiaDrawTest, AChestFlungFarOffTheFloorDrawsWithinTheIntRange) {
+    ENK_Gaia* g = SpawnGaia(7000, 30, 30);
+    ASSERT_NE(g, nullptr);
+    ENK_GaiaBody* chest = Body(*g, 1);
+    for (double far : {-4e7, 3e12}) {
+        chest->x = far;
+        chest->y = 30.5;
+        chest->z = 2.0;
+        kit::testing::StartDrawLog();
+        chest->Draw(&S(), 0);
+        kit::testing::StopDrawLog();
+        EXPECT_EQ(Count("quad"), 32) << far;
+        EXPECT_EQ(Count("rotated"), 2) << far;
+        for (const auto& c : kit::testing::DrawLog()) {
+            for (int v : c.ints) EXPECT_LE(std::llabs(v), 2000000016LL) << c.kind << " " << far;
+        }
+    }
 }
 
 TEST_F(GaiaDrawTest, ABlockLooksTheSameAQuarterTurnOnAndItsMarkGoesWhenBlinded) {
