@@ -87,6 +87,11 @@ extern uint32_t EnemyMapDotColours[2];
 
 // Deletes the session's cached enemy data and empties the cache.
 void FreeEnemyDbCache(DungeonSession* session);
+// Deletes the cached enemy data that no character on the floor uses. Enemies
+// hold plain pointers to their data, so a floor file's "RESETDB" after its
+// "PUT" keeps the kinds of the enemies it placed until the floor reset
+// removes them; the kept entries move to the front of the cache.
+void FreeUnusedEnemyDbs(DungeonSession* session);
 // The enemy part of the floor reset: map-dot colours, every character but
 // the heroine removed, the cache freed, bosses and floor enemy rows reset.
 void ResetEnemyState(DungeonSession* session);

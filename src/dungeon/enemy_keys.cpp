@@ -108,7 +108,7 @@ void ApplyEnemyKey(DungeonSession& session, const char*, ScriptReader&, int& sec
         return;
     }
     if (section != kSectionEnemy) return;
-    if (Key("RESETDB")) FreeEnemyDbCache(&session);
+    if (Key("RESETDB")) FreeUnusedEnemyDbs(&session);
     else if (Key("RESET")) {
         RemoveAllEnemies(&session);
         for (FloorEnemyRow& r : session.floorEnemies) r = FloorEnemyRow{0, 0, 1, 1};

@@ -1,9 +1,12 @@
 // The floor files' enemy commands with a real enemy kind: "PUT" retried with
-// smaller spreads, "BOSS" placing the newest enemy near the heroine, and the
-// map-forming script's "ENEMY"/"BOSSENEMY" tries.
+// smaller spreads, "BOSS" placing the newest enemy near the heroine,
+// "RESETDB" keeping the kinds in use, and the map-forming script's
+// "ENEMY"/"BOSSENEMY" tries.
 #include "floor_build_fixture.h"
 
 #include "characters/bosses.h"
+#include "characters/enemy.h"
+#include "characters/enemy_db.h"
 #include "characters/enemy_spawn.h"
 #include "dungeon/floor_build.h"
 #include "dungeon/floor_cells.h"
@@ -90,6 +93,35 @@ TEST_F(EnemyCommandsTest, BossMakesTheNewestEnemyTheBossNearTheHeroine) {
     EXPECT_DOUBLE_EQ(boss->x, 5.5);
     EXPECT_DOUBLE_EQ(boss->y, 20.5);
     EXPECT_EQ(CountLivingBosses(&S()), 1);
+}
+
+// "RESETDB" after a "PUT": the kind whose enemy stands on the floor stays
+// cached (its enemy reads it, "BOSS" among the first), the unused one goes.
+TEST_F(EnemyCommandsTest, ResetDbKeepsTheKindsOfEnemiesOnTheFloor) {
+    S().map.width = S().map.height = 40;
+    S().width = S().height = 40;
+    for (int x = 0; x < 40; ++x) {
+        for (int y = 0; y < 40; ++y) S().cells[x * kFloorGridSize + y] = kCellRoad;
+    }
+    CharState& h = *S().characters[0];
+    h.x = 5.5;
+    h.y = 30.5;
+    Enemies("<ENEMY>\nNDB 120\nPUT 100 1 1\nRESETDB\nBOSS\nPUT 100 1 1\n");
+    ASSERT_EQ(Count(), 2);
+    const EnemyDB* kept = S().enemyDbCache[0];
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->ownerId, 100) << "closed up at the front";
+    for (int i = 1; i < kEnemyDbCacheSize; ++i) EXPECT_EQ(S().enemyDbCache[i], nullptr) << "entry " << i;
+    const int slot = S().bossTable.bossSlots[0];
+    ASSERT_GE(slot, kFirstEnemySlot);
+    EXPECT_EQ(S().characters[slot]->stats, kept);
+    for (int s = kFirstEnemySlot; s < kSessionCharacterCount; ++s) {
+        if (const auto* e = dynamic_cast<const Enemy*>(S().characters[s])) EXPECT_EQ(e->enemyDb, kept);
+    }
+    // With no enemy left, it frees every kind.
+    RemoveAllEnemies(&S());
+    Enemies("<ENEMY>\nRESETDB\n");
+    for (int i = 0; i < kEnemyDbCacheSize; ++i) EXPECT_EQ(S().enemyDbCache[i], nullptr) << "entry " << i;
 }
 
 TEST_F(EnemyCommandsTest, MapfEnemiesAreDroppedAfterNineFailedTries) {
