@@ -51,6 +51,17 @@ protected:
         CharState& h = *S().characters[0];
         h.x = h.y = 20.5;
     }
+    // A 40 × 40 floor open everywhere, the heroine near its lower left.
+    void OpenFloor() {
+        S().map.width = S().map.height = 40;
+        S().width = S().height = 40;
+        for (int x = 0; x < 40; ++x) {
+            for (int y = 0; y < 40; ++y) S().cells[x * kFloorGridSize + y] = kCellRoad;
+        }
+        CharState& h = *S().characters[0];
+        h.x = 5.5;
+        h.y = 30.5;
+    }
     void Enemies(const std::string& text) {
         game_.Write("data/map/enemies.mapdata", text);
         ReadEnemyKeys(S(), "enemies", nullptr, false);
@@ -73,14 +84,7 @@ TEST_F(EnemyCommandsTest, PutRetriesWithSmallerSpreads) {
 }
 
 TEST_F(EnemyCommandsTest, BossMakesTheNewestEnemyTheBossNearTheHeroine) {
-    S().map.width = S().map.height = 40;
-    S().width = S().height = 40;
-    for (int x = 0; x < 40; ++x) {
-        for (int y = 0; y < 40; ++y) S().cells[x * kFloorGridSize + y] = kCellRoad;
-    }
-    CharState& h = *S().characters[0];
-    h.x = 5.5;
-    h.y = 30.5;
+    OpenFloor();
     Enemies("<ENEMY>\nPUT 100 1 1\nPUT 120 1 1\nBOSS\n");
     ASSERT_EQ(Count(), 2);
     const int slot = S().bossTable.bossSlots[0];
@@ -98,14 +102,7 @@ TEST_F(EnemyCommandsTest, BossMakesTheNewestEnemyTheBossNearTheHeroine) {
 // "RESETDB" after a "PUT": the kind whose enemy stands on the floor stays
 // cached (its enemy reads it, "BOSS" among the first), the unused one goes.
 TEST_F(EnemyCommandsTest, ResetDbKeepsTheKindsOfEnemiesOnTheFloor) {
-    S().map.width = S().map.height = 40;
-    S().width = S().height = 40;
-    for (int x = 0; x < 40; ++x) {
-        for (int y = 0; y < 40; ++y) S().cells[x * kFloorGridSize + y] = kCellRoad;
-    }
-    CharState& h = *S().characters[0];
-    h.x = 5.5;
-    h.y = 30.5;
+    OpenFloor();
     Enemies("<ENEMY>\nNDB 120\nPUT 100 1 1\nRESETDB\nBOSS\nPUT 100 1 1\n");
     ASSERT_EQ(Count(), 2);
     const EnemyDB* kept = S().enemyDbCache[0];
@@ -116,7 +113,9 @@ TEST_F(EnemyCommandsTest, ResetDbKeepsTheKindsOfEnemiesOnTheFloor) {
     ASSERT_GE(slot, kFirstEnemySlot);
     EXPECT_EQ(S().characters[slot]->stats, kept);
     for (int s = kFirstEnemySlot; s < kSessionCharacterCount; ++s) {
-        if (const auto* e = dynamic_cast<const Enemy*>(S().characters[s])) EXPECT_EQ(e->enemyDb, kept);
+        if (const auto* e = dynamic_cast<const Enemy*>(S().characters[s])) {
+            EXPECT_EQ(e->enemyDb, kept);
+        }
     }
     // With no enemy left, it frees every kind.
     RemoveAllEnemies(&S());
