@@ -5,8 +5,12 @@
 // frame taken from the header, with lowered line and start budgets so that
 // endless scripts stay quick. Every "graphic\" file is a small picture, so
 // the picture commands act, and modal loops (the picture viewer) see Z go
-// down on every other pumped frame, so they end. Nothing may crash, hang or
-// trip a sanitizer.
+// down on every other pumped frame, so they end. Modal loops pump frames of
+// their own (a faded scrolled picture takes over 60), so once they have
+// pumped as many frames as the runner plays, a run closes the window, as a
+// player could: scripts of many such commands stay quick too, and the close
+// reaches every modal loop.
+// Nothing may crash, hang or trip a sanitizer.
 #include "core/game_state.h"
 #include "core/input_state.h"
 #include "core/system_state.h"
@@ -34,6 +38,7 @@ namespace {
 constexpr size_t kHeader = 16;
 constexpr int kFrames = 300;
 constexpr int kTotalLines = 3000;
+constexpr int kPumpedFrames = kFrames;
 
 std::string g_parts[3];
 std::vector<MemoryStream*> g_open;  // handle h is g_open[h - 1]
@@ -86,7 +91,10 @@ void SetUpOnce() {
     if (done) return;
     done = true;
     fuzzing::StartHeadlessKitOnce();
-    kit::testing::SetMessagePumpHook([](int n) { kit::testing::SetKey(KEY_Z, n % 2 == 0); });
+    kit::testing::SetMessagePumpHook([](int n) {
+        kit::testing::SetKey(KEY_Z, n % 2 == 0);
+        if (n > kPumpedFrames) kit::testing::RequestClose();
+    });
     MakeStandardColours();
     InitSystemState();
     InitInput();
@@ -111,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at = cut == std::string::npos ? body.size() + 1 : cut + 2;
     }
     SetFileFunctionTable(&kMemoryFiles);
+    kit::testing::ResetCloseRequest();  // and the count of pumped frames
     Macros = MacroTable{};
     std::memset(GFB, 0, sizeof GFB);
     std::memset(GFC, 0, sizeof GFC);
