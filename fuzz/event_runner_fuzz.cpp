@@ -9,7 +9,11 @@
 // their own (a faded scrolled picture takes over 60), so once they have
 // pumped as many frames as the runner plays, a run closes the window, as a
 // player could: scripts of many such commands stay quick too, and the close
-// reaches every modal loop.
+// reaches every modal loop. Starting an event, a load point and every
+// module it names read their files through again, so a run also has a
+// budget of lines it may open: once its files have come to kOpenedLines
+// lines, every further file is missing, and inputs that restart events or
+// rescan modules without end stay quick as well.
 // Nothing may crash, hang or trip a sanitizer.
 #include "core/game_state.h"
 #include "core/input_state.h"
@@ -25,6 +29,7 @@
 #include "script/macro_table.h"
 #include "support/headless_kit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,8 +44,11 @@ constexpr size_t kHeader = 16;
 constexpr int kFrames = 300;
 constexpr int kTotalLines = 3000;
 constexpr int kPumpedFrames = kFrames;
+constexpr size_t kOpenedLines = 100000;
 
 std::string g_parts[3];
+size_t g_partCost[3];  // lines, long ones counted once per 64 bytes
+size_t g_linesOpened;
 std::vector<MemoryStream*> g_open;  // handle h is g_open[h - 1]
 
 MemoryStream* StreamOf(DataFileHandle f) {
@@ -55,6 +63,8 @@ DataFileHandle OpenPart(const char* path, int, int, int) {
     if (p.rfind(prefix, 0) != 0 || p.size() < prefix.size() + 4) return 0;
     const std::string name = p.substr(prefix.size());
     const int part = name == "000001.evt" ? 0 : (name[0] == 'm' || name[0] == 'M') ? 2 : 1;
+    if (g_linesOpened >= kOpenedLines) return 0;
+    g_linesOpened += g_partCost[part];
     g_open.push_back(MemoryStreamOpen(g_parts[part].data(), g_parts[part].size()));
     return static_cast<DataFileHandle>(g_open.size());
 }
@@ -118,6 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         part = at <= body.size() ? body.substr(at, cut == std::string::npos ? std::string::npos : cut - at) : "";
         at = cut == std::string::npos ? body.size() + 1 : cut + 2;
     }
+    for (int i = 0; i < 3; ++i) {
+        g_partCost[i] = 1 + static_cast<size_t>(std::count(g_parts[i].begin(), g_parts[i].end(), '\n')) +
+                        g_parts[i].size() / 64;
+    }
+    g_linesOpened = 0;
     SetFileFunctionTable(&kMemoryFiles);
     kit::testing::ResetCloseRequest();  // and the count of pumped frames
     Macros = MacroTable{};
