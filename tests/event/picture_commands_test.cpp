@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -223,6 +224,19 @@ TEST_F(PictureCommandsTest, SpecialMarksStartFromTheBaseOrTheImage) {
     Run(CmdPicMoney, "PIC_MONEY 3");
     Run(CmdPicSpecial, "PIC_SP 3 SWEAT2");  // neither hidden nor an image
     EXPECT_EQ(Pic(3).state, kPicMoneyBox);
+}
+
+TEST_F(PictureCommandsTest, SpecialMarkOffsetsStopAtTheIntRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    Cache("n");
+    Run(CmdPicSpecial, "PIC_SP 0 H 2147483647 -2147483648");  // from the base point (320, 240)
+    EXPECT_EQ(Pic(0).targetX, kMax);
+    EXPECT_EQ(Pic(0).targetY, kMin + 240);
+    Run(CmdPic, "PIC 1 n 100 -100");
+    Run(CmdPicFlip, "PIC_FLIP 1 X");
+    Run(CmdPicSpecial, "PIC_SP 1 H -2147483648 -2147483648");  // the mirror turns the x offset round
+    EXPECT_EQ(Pic(1).targetX, kMax);
+    EXPECT_EQ(Pic(1).targetY, kMin);
 }
 
 TEST_F(PictureCommandsTest, SavedScreenShowsAsBackground) {
