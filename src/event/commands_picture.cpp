@@ -14,10 +14,8 @@
 #include "kit/graph.h"
 #include "script/eval.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -25,11 +23,6 @@ constexpr int kSysMenuSound = 4;  // "sys_menu" in SoundEffectPool
 constexpr const char* kMarks[] = {"SWEAT2", "SWEAT3", "HEART", "HEART2", "SYUTYUSEN"};
 
 EvPicture& PictureArg(EventSystem& events, int k) { return events.pictures[PictureIndexArg(k)]; }
-
-int OffsetWithin(int base, long long offset) {
-    return static_cast<int>(std::clamp<long long>(base + offset, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
-}
 
 // Current and target position from the x and y arguments of tokens kx, kx + 1.
 void PlaceFromArgs(EvPicture& p, int kx, bool emptyYIsBase) {
@@ -158,12 +151,12 @@ int16_t CmdPicSpecial(EventSystem& events, ScriptReader&) {
     }
     const int state = kPicSweat2 + mark;
     p.state = static_cast<uint8_t>(state);
-    // The offsets are added in 64 bits and the sums held to the int range:
-    // a script's offset as large as an int can hold stays on the edge of it.
+    // The offsets are added in 64 bits (a mirror turns the smallest int round
+    // too) and the sums held to the int range.
     long long dx = EvalInt(Token(3));
     if (p.content.flipH) dx = -dx;
     const long long dy = EvalInt(Token(4));
-    SetEvPictureEffect(p, state, OffsetWithin(p.targetX, dx), OffsetWithin(p.targetY, dy), p.targetScale,
+    SetEvPictureEffect(p, state, ShiftedWithinInt(p.targetX, dx), ShiftedWithinInt(p.targetY, dy), p.targetScale,
                        p.content.flipH);
     FinishIfSkipping(events, p);
     return 0;

@@ -85,26 +85,27 @@ double EvalEvPictureArgScale(const EvMover& mover, const char* token) {
     return std::max(scale, kMinScale);
 }
 
+int ShiftedWithinInt(int v, long long d) { return static_cast<int>(std::clamp<long long>(v + d, INT_MIN, INT_MAX)); }
+
 void SetEvPictureMovePattern(EvMover& m, int k, bool relative) {
     const int dx = LeadingInt(Token(k));
     const int dy = LeadingInt(Token(k + 1));
     const double dscale = LeadingDouble(Token(k + 2));
     const int frames = LeadingInt(Token(k + 3));
-    auto shifted = [](int v, int d) { return static_cast<int>(std::clamp<long long>(1LL * v + d, INT_MIN, INT_MAX)); };
     if (frames < 0 && relative) {
         // Both ends move together; a running motion goes on undisturbed.
-        m.x = shifted(m.x, dx);
-        m.targetX = shifted(m.targetX, dx);
-        m.y = shifted(m.y, dy);
-        m.targetY = shifted(m.targetY, dy);
+        m.x = ShiftedWithinInt(m.x, dx);
+        m.targetX = ShiftedWithinInt(m.targetX, dx);
+        m.y = ShiftedWithinInt(m.y, dy);
+        m.targetY = ShiftedWithinInt(m.targetY, dy);
         m.targetScale = std::max(m.targetScale + dscale, kMinScale);
         m.scale = std::max(m.scale + dscale, kMinScale);
         return;
     }
     if (frames >= 0) m.FinishMotion(false);
     if (relative) {
-        m.targetX = shifted(m.targetX, dx);
-        m.targetY = shifted(m.targetY, dy);
+        m.targetX = ShiftedWithinInt(m.targetX, dx);
+        m.targetY = ShiftedWithinInt(m.targetY, dy);
         m.targetScale = std::max(m.targetScale + dscale, kMinScale);
     } else {
         m.targetX = EvalEvPictureArgX(m, Token(k), false);

@@ -28,6 +28,10 @@ double EvalEvPictureArgScale(const EvMover& mover, const char* token);
 // word moves linearly.
 void SetEvPictureMovePattern(EvMover& mover, int k, bool relative);
 
+// v + d held to the int range: an offset as large as a script's arithmetic
+// gives stays on the edge of the range instead of overflowing.
+int ShiftedWithinInt(int v, long long d);
+
 // A motion pattern from tokens k (count) and k + 1 (word). An empty count
 // ends the pattern; a negative count repeats it for ever; an unknown word
 // leaves pattern 0 with its count (the clock runs, nothing moves).
