@@ -1,9 +1,15 @@
 // The Alra group and the Kai at work: one frame of the group while two
 // roots seize and drag the heroine (8 roots, 6 lilies) with six Kai
 // walking, and the drawing of the open Alra with its ground mark, its 8
-// roots with their shafts and the six Kai in view. Goals on one core
-// (median): 0.1 ms and 0.45 ms. The drawing reports the pixels asked for by
-// its quads and the pixels on screen of all its pictures.
+// roots with their shafts and the six Kai in view. On one core (median):
+// the update's goal is 0.1 ms. The drawing is a share of the boss floor's
+// frame, whose goal is 2 ms for update and drawing together: it was first
+// cut at 0.45 ms beside a field view of 1.5 ms, but the field view takes
+// well under that (BM_DrawFieldWalls), so the drawing is held to what the
+// whole frame leaves it, and the frame itself is timed on the sample boss
+// hall (BM_TimedemoSample, dungeon 80, level 2). The drawing reports the
+// pixels asked for by its quads and the pixels on screen of all its
+// pictures.
 #include "enemies/alra.h"
 #include "enemies/alra_root.h"
 #include "enemies/kai.h"
@@ -188,7 +194,7 @@ Pixels CountPixels() {
 }
 
 void BM_AlraKaiDraw(benchmark::State& state) {
-    state.SetLabel("goal 0.45 ms");
+    state.SetLabel("share of the 2 ms boss frame");
     KindsDrawKit kit(state);
     if (!kit.started()) return;
     ShadowImage = LoadGraphFile("graphic\\C_shadow\\0000.jpg", 0);
