@@ -108,7 +108,12 @@ int SpawnEnemyGroup(DungeonSession* session, int slot, int id, int count, int x,
                 ++made;
             }
         }
-        if (s.characters[slot]) slot = NextFreeSlot(s, slot + 1);
+        // A member that could not be made or set up ends the group, as one
+        // with no place does. Tried again in the same slot, a kind that
+        // cannot be set up (a multi-part kind in the last free slot) would
+        // be made and removed for the whole count, which a floor file sets.
+        if (!s.characters[slot]) break;
+        slot = NextFreeSlot(s, slot + 1);
     }
     if (outSlot) *outSlot = slot;
     return made;

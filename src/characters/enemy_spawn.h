@@ -17,9 +17,10 @@ EnemyDB* GetEnemyDb(int id, LOADDRAWER* progress, DungeonSession* session);
 // many were made. `slot` -1: free slots from 10; 1-299: that slot (its
 // character removed first); others make nothing. `id` 0/-1 draws a row of
 // the floor's enemy table, `count` 0/-1 then its size. Members keep
-// `minHeroineDistance` from the heroine (0 none). `outSlot` receives the slot
-// cursor after the group (300 when the table is full), `outEntry` the slot
-// of the last enemy made.
+// `minHeroineDistance` from the heroine (0 none); the first member with no
+// place, or that cannot be made or set up, ends the group. `outSlot`
+// receives the slot cursor after the group (300 when the table is full),
+// `outEntry` the slot of the last enemy made.
 int SpawnEnemyGroup(DungeonSession* session, int slot, int id, int count, int x, int y, int minHeroineDistance,
                     LOADDRAWER* progress, int* outSlot, int* outEntry);
 // The floor's first enemy groups in the generator's rooms.

@@ -83,6 +83,29 @@ TEST_F(SpawnTest, SlotsCursorAndRefusals) {
     EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 100, 1, 40, 40, 0, nullptr, &cursor, nullptr), 0);
 }
 
+TEST_F(SpawnTest, AMemberThatCannotBeSetUpEndsItsGroup) {
+    // A floor file's count has no ceiling: trying the refused member again
+    // for the whole count would hold the build for hours.
+    g_testEnemyKind.refuseSetup = true;
+    for (const int slot : {-1, 42}) {
+        g_testEnemyKind.enemiesCreated = 0;
+        int cursor = -1;
+        EXPECT_EQ(SpawnEnemyGroup(&S(), slot, 100, 2000000000, 20, 20, 0, nullptr, &cursor, nullptr), 0) << slot;
+        EXPECT_EQ(g_testEnemyKind.enemiesCreated, 1) << slot;
+        EXPECT_EQ(cursor, slot < 0 ? kFirstEnemySlot : slot) << slot;
+    }
+    // Members made before the refusal stay; the cursor is on the refused one's slot.
+    g_testEnemyKind.refuseSetup = false;
+    g_testEnemyKind.enemiesCreated = 0;
+    g_testEnemyKind.refuseAfter = 2;
+    int cursor = -1, entry = -1;
+    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 100, 5, 20, 20, 0, nullptr, &cursor, &entry), 2);
+    EXPECT_EQ(g_testEnemyKind.enemiesCreated, 3);
+    EXPECT_EQ(entry, kFirstEnemySlot + 1);
+    EXPECT_EQ(cursor, kFirstEnemySlot + 2);
+    EXPECT_EQ(S().characters[kFirstEnemySlot + 2], nullptr);
+}
+
 TEST_F(SpawnTest, FlyersKeepTheirDistanceInsideTheFloor) {
     MakeFloor(12, 12, kCellRoad);
     WriteEnemy(130, "maxhp 10\nignorewall 1\ninfl 5\n");

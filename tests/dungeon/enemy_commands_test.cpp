@@ -1,7 +1,7 @@
 // The floor files' enemy commands with a real enemy kind: "PUT" retried with
-// smaller spreads, "BOSS" placing the newest enemy near the heroine,
-// "RESETDB" keeping the kinds in use, and the map-forming script's
-// "ENEMY"/"BOSSENEMY" tries.
+// smaller spreads and bounded when the kind cannot be set up, "BOSS" placing
+// the newest enemy near the heroine, "RESETDB" keeping the kinds in use, and
+// the map-forming script's "ENEMY"/"BOSSENEMY" tries.
 #include "floor_build_fixture.h"
 
 #include "characters/bosses.h"
@@ -83,6 +83,17 @@ TEST_F(EnemyCommandsTest, PutRetriesWithSmallerSpreads) {
     EXPECT_LE(d, 6.0);
 }
 
+// A kind that cannot be set up ends each group at its first member, however
+// large the file's count: 300 groups (the most a line places) of nine
+// spreads each make one enemy apiece, and none stays.
+TEST_F(EnemyCommandsTest, PutOfAKindThatCannotBeSetUpEndsAtOneTryPerGroupAndSpread) {
+    OpenFloor();
+    g_testEnemyKind.refuseSetup = true;
+    Enemies("<ENEMY>\nPUT 100 2000000000 2000000000\n");
+    EXPECT_EQ(g_testEnemyKind.enemiesCreated, 300 * 9);
+    EXPECT_EQ(Count(), 0);
+}
+
 TEST_F(EnemyCommandsTest, BossMakesTheNewestEnemyTheBossNearTheHeroine) {
     OpenFloor();
     Enemies("<ENEMY>\nPUT 100 1 1\nPUT 120 1 1\nBOSS\n");
@@ -144,6 +155,10 @@ TEST_F(EnemyCommandsTest, MapfEnemiesAreDroppedAfterNineFailedTries) {
     g_testEnemyKind.refuseSetup = true;
     run("SEEK 10 10\nENEMY 100 1\n");
     EXPECT_EQ(g_testEnemyKind.enemiesCreated, 9);
+    EXPECT_EQ(Count(), 0);
+    g_testEnemyKind.enemiesCreated = 0;
+    run("SEEK 10 10\nENEMY 100 2000000000\n");
+    EXPECT_EQ(g_testEnemyKind.enemiesCreated, 9) << "each try ends at its refused first member";
     EXPECT_EQ(Count(), 0);
     g_testEnemyKind.refuseSetup = false;
     run("SEEK 10 10\nBOSSENEMY 100 2\n");

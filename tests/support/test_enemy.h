@@ -13,6 +13,8 @@ struct TestEnemyKind {
     int firstId = 1;
     int lastId = 65535;
     bool refuseSetup = false;
+    // With n >= 0, every enemy made after the first n is refused at set-up.
+    int refuseAfter = -1;
     int setupState = 0;
     // Behave: the frames an action lasts (true after that many calls).
     int actionFrames = 1;
@@ -32,6 +34,8 @@ class TestEnemy : public Enemy {
 public:
     bool SpawnSetup(DungeonSession*, LOADDRAWER*) override {
         state = g_testEnemyKind.setupState;
+        if (g_testEnemyKind.refuseAfter >= 0 && g_testEnemyKind.enemiesCreated > g_testEnemyKind.refuseAfter)
+            return false;
         return !g_testEnemyKind.refuseSetup;
     }
     bool Behave(DungeonSession* session) override {
