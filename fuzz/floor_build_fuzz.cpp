@@ -4,6 +4,7 @@
 // the floor is built whole with a session and a fixed seed.
 #include "core/random.h"
 #include "core/game_state.h"
+#include "core/loading_view.h"
 #include "dungeon/dungeon_info.h"
 #include "dungeon/floor_build.h"
 #include "dungeon/session.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <time.h>
 
 namespace {
 constexpr int kStreams = 64;
@@ -68,6 +70,38 @@ const FileFunctionSet kMemoryFiles = {
     [](int) { return -1; },
 };
 
+// The floor view the build steps after every line and every few cells. It
+// answers as the game's does when the window closes once the build has run
+// for kBuildCpuSeconds: a floor file may loop on its lines 10,000 times and
+// read itself 64 times, and each line may fill the character table or empty
+// it, so a hostile build is bounded but can take minutes under the
+// sanitizers. A build that runs long without stepping its view still meets
+// the run's timeout, and one the view ends stays well below it.
+constexpr double kBuildCpuSeconds = 5.0;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+class CpuBudgetView final : public LOADDRAWER {
+public:
+    // The clock is read every 64 steps; once the time is spent every step
+    // answers false, as a closing window's view does.
+    bool Step() override {
+        if (!spent_ && ++steps_ % 64 == 0) spent_ = ThreadCpuSeconds() >= end_;
+        return !spent_;
+    }
+    void Start(int, int) override {}
+    void End() override {}
+
+private:
+    double end_ = ThreadCpuSeconds() + kBuildCpuSeconds;
+    long steps_ = 0;
+    bool spent_ = false;
+};
+
 DungeonSession* Session = nullptr;
 
 void SetUpOnce() {
@@ -99,8 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Session->map.LoadFloorData(2);
     // Large floors take seconds to build under the sanitizers; the readers
     // and every phase are reached as well on small ones.
-    if (Session->map.width * Session->map.height <= kMaxFuzzedCells)
-        BuildFloorWithProgress(Session, Session->map, nullptr);
+    if (Session->map.width * Session->map.height <= kMaxFuzzedCells) {
+        CpuBudgetView view;
+        BuildFloorWithProgress(Session, Session->map, &view);
+    }
     for (MemoryStream*& s : Streams) {
         if (s) MemoryStreamClose(s);
         s = nullptr;

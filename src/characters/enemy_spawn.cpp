@@ -72,27 +72,39 @@ void PlaceFlyer(const DungeonSession& s, double& px, double& py, int minDistance
 }  // namespace
 
 int SpawnEnemyGroup(DungeonSession* session, int slot, int id, int count, int x, int y, int minHeroineDistance,
-                    LOADDRAWER* progress, int* outSlot, int* outEntry) {
-    if (!session) return 0;
+                    LOADDRAWER* progress, int* outSlot, int* outEntry, GroupEnd* outEnd) {
+    GroupEnd end = GroupEnd::Refused;
+    const auto finish = [&](int made) {
+        if (outEnd) *outEnd = end;
+        return made;
+    };
+    if (!session) return finish(0);
     DungeonSession& s = *session;
     if (slot < 0) {
         slot = NextFreeSlot(s, kFirstEnemySlot);
-        if (slot >= kSessionCharacterCount) return 0;
+        if (slot >= kSessionCharacterCount) {
+            end = GroupEnd::NoSlot;
+            return finish(0);
+        }
     } else {
-        if (slot < 1 || slot >= kSessionCharacterCount) return 0;
+        if (slot < 1 || slot >= kSessionCharacterCount) return finish(0);
         s.RemoveCharacter(s.characters[slot]);
     }
-    if (id <= 0 && !DrawRow(s, id, count)) return 0;
-    if (id <= 0 || count <= 0) return 0;
+    if (id <= 0 && !DrawRow(s, id, count)) return finish(0);
+    if (id <= 0 || count <= 0) return finish(0);
     EnemyDB* db = GetEnemyDb(id, nullptr, session);
-    if (!db) return 0;
+    if (!db) return finish(0);
     int made = 0;
-    for (int i = 0; i < count && slot < kSessionCharacterCount; ++i) {
+    int i = 0;
+    end = GroupEnd::Complete;
+    for (; i < count && slot < kSessionCharacterCount; ++i) {
         double px = x + 0.5, py = y + 0.5;
         if (!db->ignorewall) {
             if (!FindSpawnPositionAround(session, slot - 65536, &px, &py, minHeroineDistance, false, x + 0.5,
-                                         y + 0.5, i * 0.7 * db->radius))
+                                         y + 0.5, i * 0.7 * db->radius)) {
+                end = GroupEnd::NoPlace;
                 break;
+            }
         } else if (minHeroineDistance > 0 && db->infl < 255.0) {
             PlaceFlyer(s, px, py, minHeroineDistance);
         }
@@ -112,11 +124,15 @@ int SpawnEnemyGroup(DungeonSession* session, int slot, int id, int count, int x,
         // with no place does. Tried again in the same slot, a kind that
         // cannot be set up (a multi-part kind in the last free slot) would
         // be made and removed for the whole count, which a floor file sets.
-        if (!s.characters[slot]) break;
+        if (!s.characters[slot]) {
+            end = GroupEnd::Refused;
+            break;
+        }
         slot = NextFreeSlot(s, slot + 1);
     }
+    if (end == GroupEnd::Complete && i < count) end = GroupEnd::NoSlot;
     if (outSlot) *outSlot = slot;
-    return made;
+    return finish(made);
 }
 
 void PopulateFloorEnemies(DungeonSession* session, const RoomRecord* rooms, double minGroups, double maxGroups,
@@ -143,10 +159,13 @@ void PopulateFloorEnemies(DungeonSession* session, const RoomRecord* rooms, doub
             const int cx = static_cast<int>(room.x - 2 + Uniform() * (room.w + 4));
             const int cy = static_cast<int>(room.y - 2 + Uniform() * (room.h + 4));
             int cursor = 0;
-            if (SpawnEnemyGroup(session, -1, -1, -1, cx, cy, kPopulationDistance, progress, &cursor, nullptr) > 0) {
+            GroupEnd end = GroupEnd::Complete;
+            if (SpawnEnemyGroup(session, -1, -1, -1, cx, cy, kPopulationDistance, progress, &cursor, nullptr, &end) >
+                0) {
                 --groups;
                 if (cursor >= kSessionCharacterCount) return;
             }
+            if (end == GroupEnd::NoSlot) return;
         }
     }
 }

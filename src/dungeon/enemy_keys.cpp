@@ -43,11 +43,18 @@ void TableRow(DungeonSession& session) {
     }
 }
 
-// Tries a group with the spread, then with each smaller spread down to 1.
-void SpawnWithShrinkingSpread(DungeonSession& session, int slot, int id, int count, int x, int y, int spread,
-                              LOADDRAWER* view) {
-    for (; spread >= 1; --spread)
-        if (SpawnEnemyGroup(&session, slot, id, count, x, y, spread, view, nullptr, nullptr) > 0) return;
+// Tries a group with the spread, then with each smaller spread down to 1
+// while it finds no place: a smaller distance from the heroine gives no
+// slot and sets up no kind that was refused. Returns how the last try ended.
+GroupEnd SpawnWithShrinkingSpread(DungeonSession& session, int slot, int id, int count, int x, int y, int spread,
+                                  LOADDRAWER* view) {
+    GroupEnd end = GroupEnd::NoPlace;
+    for (; spread >= 1; --spread) {
+        if (SpawnEnemyGroup(&session, slot, id, count, x, y, spread, view, nullptr, nullptr, &end) > 0 ||
+            end != GroupEnd::NoPlace)
+            break;
+    }
+    return end;
 }
 
 void PutGroups(DungeonSession& session, LOADDRAWER* view) {
@@ -57,10 +64,15 @@ void PutGroups(DungeonSession& session, LOADDRAWER* view) {
     const int w = std::max(session.map.width, 2), h = std::max(session.map.height, 2);
     int spread = h / 4;
     if (spread > 8) spread = 9;
-    for (int g = 0; g < groups && g < 300; ++g) {
+    // The line ends at a full table, and at a kind that was refused (its
+    // parts found no slot, or its data is missing): a refusal leaves the
+    // table as it was, and each costs a creation, a set-up and a removal
+    // that a file reading itself again would repeat by the hundred thousand.
+    for (int g = 0; g < groups && g < 300 && spread >= 1; ++g) {
         const int x = static_cast<int>(NextRandom() % static_cast<uint32_t>(w / 2)) + w / 4;
         const int y = static_cast<int>(NextRandom() % static_cast<uint32_t>(h / 2)) + h / 4;
-        if (spread >= 1) SpawnWithShrinkingSpread(session, -1, id, count, x, y, spread, view);
+        const GroupEnd end = SpawnWithShrinkingSpread(session, -1, id, count, x, y, spread, view);
+        if (end == GroupEnd::NoSlot || end == GroupEnd::Refused) break;
     }
 }
 

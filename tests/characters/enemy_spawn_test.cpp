@@ -62,25 +62,33 @@ TEST_F(SpawnTest, DrawsRowsByWeightAndSizesByTheirRange) {
     EXPECT_GT(sizes[4] * sizes[5] * sizes[6], 0);
 }
 
-TEST_F(SpawnTest, SlotsCursorAndRefusals) {
-    EXPECT_EQ(SpawnEnemyGroup(&S(), 300, 100, 1, 20, 20, 0, nullptr, nullptr, nullptr), 0);
+TEST_F(SpawnTest, SlotsCursorRefusalsAndHowGroupsEnd) {
+    GroupEnd end = GroupEnd::Complete;
+    EXPECT_EQ(SpawnEnemyGroup(&S(), 300, 100, 1, 20, 20, 0, nullptr, nullptr, nullptr, &end), 0);
+    EXPECT_EQ(end, GroupEnd::Refused);
     EXPECT_EQ(SpawnEnemyGroup(&S(), 0, 100, 1, 20, 20, 0, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 150, 1, 20, 20, 0, nullptr, nullptr, nullptr), 1) << "any ID of the test kind";
+    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 150, 1, 20, 20, 0, nullptr, nullptr, nullptr, &end), 1) << "any ID of the test kind";
+    EXPECT_EQ(end, GroupEnd::Complete);
     TakeCensus();
+    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 100, 2, 20, 20, 1000, nullptr, nullptr, nullptr, &end), 0);
+    EXPECT_EQ(end, GroupEnd::NoPlace) << "no cell that far from the heroine";
     g_testEnemyKind.refuseSetup = true;
     int cursor = -1;
-    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 100, 3, 20, 20, 0, nullptr, &cursor, nullptr), 0);
+    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 100, 3, 20, 20, 0, nullptr, &cursor, nullptr, &end), 0);
     EXPECT_EQ(cursor, kFirstEnemySlot);
+    EXPECT_EQ(end, GroupEnd::Refused);
     for (int slot = kFirstEnemySlot; slot < kSessionCharacterCount; ++slot) ASSERT_EQ(S().characters[slot], nullptr);
     g_testEnemyKind.refuseSetup = false;
     // Fill slots 10 … 297, then a group of three takes 298 and 299.
     for (int slot = kFirstEnemySlot; slot < 298; ++slot)
         ASSERT_EQ(SpawnEnemyGroup(&S(), slot, 100, 1, 5 + slot % 50, 5 + slot / 50, 0, nullptr, nullptr, nullptr), 1);
     int entry = -1;
-    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 100, 3, 40, 40, 0, nullptr, &cursor, &entry), 2);
+    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 100, 3, 40, 40, 0, nullptr, &cursor, &entry, &end), 2);
     EXPECT_EQ(cursor, 300);
     EXPECT_EQ(entry, 299);
-    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 100, 1, 40, 40, 0, nullptr, &cursor, nullptr), 0);
+    EXPECT_EQ(end, GroupEnd::NoSlot);
+    EXPECT_EQ(SpawnEnemyGroup(&S(), -1, 100, 1, 40, 40, 0, nullptr, &cursor, nullptr, &end), 0);
+    EXPECT_EQ(end, GroupEnd::NoSlot);
 }
 
 TEST_F(SpawnTest, AMemberThatCannotBeSetUpEndsItsGroup) {

@@ -1,5 +1,5 @@
 // The floor files' enemy commands with a real enemy kind: "PUT" retried with
-// smaller spreads and bounded when the kind cannot be set up, "BOSS" placing
+// smaller spreads and ended at a full table or a refused kind, "BOSS" placing
 // the newest enemy near the heroine, "RESETDB" keeping the kinds in use, and
 // the map-forming script's "ENEMY"/"BOSSENEMY" tries.
 #include "floor_build_fixture.h"
@@ -83,15 +83,27 @@ TEST_F(EnemyCommandsTest, PutRetriesWithSmallerSpreads) {
     EXPECT_LE(d, 6.0);
 }
 
-// A kind that cannot be set up ends each group at its first member, however
-// large the file's count: 300 groups (the most a line places) of nine
-// spreads each make one enemy apiece, and none stays.
-TEST_F(EnemyCommandsTest, PutOfAKindThatCannotBeSetUpEndsAtOneTryPerGroupAndSpread) {
+// A kind that cannot be set up ends the line at its first member, however
+// large the file's counts, whether the line names it or draws it from the
+// floor's table; no smaller spread is tried for it.
+TEST_F(EnemyCommandsTest, PutEndsAtAKindThatCannotBeSetUp) {
     OpenFloor();
     g_testEnemyKind.refuseSetup = true;
-    Enemies("<ENEMY>\nPUT 100 2000000000 2000000000\n");
-    EXPECT_EQ(g_testEnemyKind.enemiesCreated, 300 * 9);
-    EXPECT_EQ(Count(), 0);
+    for (const char* text : {"<ENEMY>\nPUT 100 2000000000 2000000000\n", "<ENEMY>\n100 1\nPUT 0 1 300\n"}) {
+        g_testEnemyKind.enemiesCreated = 0;
+        Enemies(text);
+        EXPECT_EQ(g_testEnemyKind.enemiesCreated, 1) << text;
+        EXPECT_EQ(Count(), 0) << text;
+    }
+}
+
+// A line stops at a full table: "PUT 100 1 300" makes one enemy in each of
+// the 290 enemy slots, and the next line makes none.
+TEST_F(EnemyCommandsTest, PutFillsTheTableAndStops) {
+    OpenFloor();
+    Enemies("<ENEMY>\nPUT 100 1 300\nPUT 100 1 300\n");
+    EXPECT_EQ(Count(), kSessionCharacterCount - kFirstEnemySlot);
+    EXPECT_EQ(g_testEnemyKind.enemiesCreated, kSessionCharacterCount - kFirstEnemySlot);
 }
 
 TEST_F(EnemyCommandsTest, BossMakesTheNewestEnemyTheBossNearTheHeroine) {
