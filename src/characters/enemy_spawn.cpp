@@ -4,6 +4,7 @@
 
 #include "characters/enemy.h"
 #include "core/angle.h"
+#include "core/loading_view.h"
 #include "core/random.h"
 #include "dungeon/floor_search.h"
 #include "dungeon/map.h"
@@ -156,6 +157,10 @@ void PopulateFloorEnemies(DungeonSession* session, const RoomRecord* rooms, doub
             groups = static_cast<int>(v) + (static_cast<long long>(v * 10) % 10 >= 5 ? 1 : 0);
         }
         for (int t = 0; t < kRoomTries && groups > 0; ++t) {
+            // Every room may take its 900 tries, and a kind that is refused
+            // each time makes every try cost a whole setup: the view answers
+            // the window meanwhile and ends the population when it closes.
+            if (!StepLoadView(progress)) return;
             const int cx = static_cast<int>(room.x - 2 + Uniform() * (room.w + 4));
             const int cy = static_cast<int>(room.y - 2 + Uniform() * (room.h + 4));
             int cursor = 0;

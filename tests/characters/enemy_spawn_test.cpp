@@ -1,5 +1,6 @@
 // The group spawner and the floor's first population.
 #include "characters/enemy_fixture.h"
+#include "core/loading_view.h"
 #include "dungeon/map.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,45 @@ TEST_F(SpawnTest, RoomsGetTheirGroupCountByRank) {
         ASSERT_EQ(SpawnEnemyGroup(&S(), slot, 100, 1, 2 + slot % 50, 30 + slot / 50, 0, nullptr, nullptr, nullptr), 1);
     PopulateFloorEnemies(&S(), rooms.data(), 3.0, 3.0, nullptr);
     EXPECT_NE(S().characters[299], nullptr);
+}
+
+TEST_F(SpawnTest, AClosingViewEndsAPopulationOfRefusedKinds) {
+    // Every try of every room makes and removes a refused kind: the tries
+    // go on without end of their own, so the view must be able to stop them.
+    class StopAfter final : public LOADDRAWER {
+    public:
+        explicit StopAfter(int allowed) : allowed_(allowed) {}
+        bool Step() override { return ++steps <= allowed_; }
+        void Start(int, int) override {}
+        void End() override {}
+        int steps = 0;
+
+    private:
+        int allowed_;
+    };
+    Rows({{100, 1, 1, 1}});
+    Heroine().x = Heroine().y = 58.5;
+    std::vector<RoomRecord> rooms(kMapRoomCount);
+    for (int r = 0; r < 4; ++r) {
+        rooms[r].used = 1;
+        rooms[r].x = 5 + 12 * r;
+        rooms[r].y = 10;
+        rooms[r].w = 6;
+        rooms[r].h = 6;
+    }
+    GameRank = 3;
+    g_testEnemyKind.refuseSetup = true;
+    StopAfter open(1 << 30);
+    PopulateFloorEnemies(&S(), rooms.data(), 3.0, 3.0, &open);
+    EXPECT_EQ(open.steps, 4 * 900);
+    EXPECT_EQ(g_testEnemyKind.enemiesCreated, 4 * 900);
+
+    g_testEnemyKind.enemiesCreated = 0;
+    StopAfter closing(25);
+    PopulateFloorEnemies(&S(), rooms.data(), 3.0, 3.0, &closing);
+    EXPECT_EQ(closing.steps, 26) << "stepped again after it answered false";
+    EXPECT_EQ(g_testEnemyKind.enemiesCreated, 25);
+    EXPECT_TRUE(TakeCensus().empty());
 }
 }  // namespace
 }  // namespace testing_characters
