@@ -1,6 +1,6 @@
 // The group spawner and the floor's first population.
 #include "characters/enemy_fixture.h"
-#include "core/loading_view.h"
+#include "core/services_test_helpers.h"
 #include "dungeon/map.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,18 @@ protected:
         for (FloorEnemyRow& r : S().floorEnemies) r = FloorEnemyRow{0, 0, 1, 1};
         int i = 0;
         for (const FloorEnemyRow& r : rows) S().floorEnemies[i++] = r;
+    }
+    // Four 6 × 6 rooms in a row; the rest of the room table unused.
+    static std::vector<RoomRecord> FourRooms() {
+        std::vector<RoomRecord> rooms(kMapRoomCount);
+        for (int r = 0; r < 4; ++r) {
+            rooms[r].used = 1;
+            rooms[r].x = 5 + 12 * r;
+            rooms[r].y = 10;
+            rooms[r].w = 6;
+            rooms[r].h = 6;
+        }
+        return rooms;
     }
     // The enemies in slots 10 … 299 by enemy ID, then removes them.
     std::map<int, int> TakeCensus() {
@@ -150,14 +162,7 @@ TEST_F(SpawnTest, WalkersChainFromCellToCell) {
 TEST_F(SpawnTest, RoomsGetTheirGroupCountByRank) {
     Rows({{100, 1, 1, 1}});
     Heroine().x = Heroine().y = 58.5;
-    std::vector<RoomRecord> rooms(kMapRoomCount);
-    for (int r = 0; r < 4; ++r) {
-        rooms[r].used = 1;
-        rooms[r].x = 5 + 12 * r;
-        rooms[r].y = 10;
-        rooms[r].w = 6;
-        rooms[r].h = 6;
-    }
+    const std::vector<RoomRecord> rooms = FourRooms();
     for (int rank = 0; rank <= 5; ++rank) {
         GameRank = rank;
         PopulateFloorEnemies(&S(), rooms.data(), 1.45, 1.45, nullptr);
@@ -180,36 +185,18 @@ TEST_F(SpawnTest, RoomsGetTheirGroupCountByRank) {
 TEST_F(SpawnTest, AClosingViewEndsAPopulationOfRefusedKinds) {
     // Every try of every room makes and removes a refused kind: the tries
     // go on without end of their own, so the view must be able to stop them.
-    class StopAfter final : public LOADDRAWER {
-    public:
-        explicit StopAfter(int allowed) : allowed_(allowed) {}
-        bool Step() override { return ++steps <= allowed_; }
-        void Start(int, int) override {}
-        void End() override {}
-        int steps = 0;
-
-    private:
-        int allowed_;
-    };
     Rows({{100, 1, 1, 1}});
     Heroine().x = Heroine().y = 58.5;
-    std::vector<RoomRecord> rooms(kMapRoomCount);
-    for (int r = 0; r < 4; ++r) {
-        rooms[r].used = 1;
-        rooms[r].x = 5 + 12 * r;
-        rooms[r].y = 10;
-        rooms[r].w = 6;
-        rooms[r].h = 6;
-    }
+    const std::vector<RoomRecord> rooms = FourRooms();
     GameRank = 3;
     g_testEnemyKind.refuseSetup = true;
-    StopAfter open(1 << 30);
+    StopAfterView open;
     PopulateFloorEnemies(&S(), rooms.data(), 3.0, 3.0, &open);
     EXPECT_EQ(open.steps, 4 * 900);
     EXPECT_EQ(g_testEnemyKind.enemiesCreated, 4 * 900);
 
     g_testEnemyKind.enemiesCreated = 0;
-    StopAfter closing(25);
+    StopAfterView closing(25);
     PopulateFloorEnemies(&S(), rooms.data(), 3.0, 3.0, &closing);
     EXPECT_EQ(closing.steps, 26) << "stepped again after it answered false";
     EXPECT_EQ(g_testEnemyKind.enemiesCreated, 25);
