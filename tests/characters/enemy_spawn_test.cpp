@@ -183,8 +183,8 @@ TEST_F(SpawnTest, RoomsGetTheirGroupCountByRank) {
 }
 
 TEST_F(SpawnTest, AClosingViewEndsAPopulationOfRefusedKinds) {
-    // Every try of every room makes and removes a refused kind: the tries
-    // go on without end of their own, so the view must be able to stop them.
+    // Every try of every room makes and removes a refused kind, so each
+    // room takes all its 900 tries: the view must be able to stop them.
     Rows({{100, 1, 1, 1}});
     Heroine().x = Heroine().y = 58.5;
     const std::vector<RoomRecord> rooms = FourRooms();
