@@ -2,7 +2,8 @@
 // switches, warps, boxes, wells; no pictures): a whole floor with a session,
 // from reading its files to the finished build (seeds 1-10 in turn), and the
 // longest single background step (one step, one cell a step, no session) of
-// each phase with the frames needed to reach phase 80 at 8 ms a frame.
+// each phase with the frames needed to reach phase 80 at 8 ms a frame; and
+// a floor that asks for the most corner rounding on every large-room try.
 #include "core/game_state.h"
 #include "core/random.h"
 #include "dungeon/dungeon_info.h"
@@ -100,6 +101,26 @@ void BM_BackgroundSteps(benchmark::State& state) {
     state.counters["frames_to_phase_80"] = frames / (10.0 * state.iterations());
 }
 BENCHMARK(BM_BackgroundSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A 40 x 36 floor whose script lets no large-room cell be written: each of
+// the 600 large-room tries rounds its corners 30,000 times, the most a file
+// may ask for.
+void BM_RoundingEveryRefusedRoom(benchmark::State& state) {
+    Stage& s = TheStage();
+    s.folder.Write("data/map/01802.mapdata",
+                   "<MAP>\nx 40\ny 36\nlroom 3\nlroom_marumenum 30000\nlroom_marumelgt 1\n");
+    s.folder.Write("data/map/01802.mapf", "<START> 21\nFILTER 5\n");
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Load(1);
+        GameFloor = 2;
+        state.ResumeTiming();
+        s.session->map.LoadFloorData(2);
+        BuildFloorWithProgress(s.session.get(), s.session->map, nullptr);
+        benchmark::DoNotOptimize(s.session->cells[0]);
+    }
+}
+BENCHMARK(BM_RoundingEveryRefusedRoom)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

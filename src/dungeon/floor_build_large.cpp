@@ -68,22 +68,35 @@ bool MarkConnectedArea(const MAP& map, int x0, int y0, int w, int h, std::vector
     return reached == total;
 }
 
+// The number of whole diagonal layers from a corner (at most `limit`),
+// counting on from `d` layers already known to be whole.
+int WholeLayers(const MAP& map, int cx, int cy, int ix, int iy, int d, int limit) {
+    for (; d < limit; ++d)
+        for (int i = 0; i <= d; ++i) {
+            const int x = cx + i * ix, y = cy + (d - i) * iy;
+            if (!map.IsInside(x, y) || !IsMarkable(map.GetCell(x, y))) return d;
+        }
+    return d;
+}
+
+// Up to 30,000 rounds of four corners. A round changes the grid only by a
+// cut, which turns a floor cell into an empty one: whole layers stay whole.
+// So each corner's depth is counted once and counted on only after a cut,
+// instead of from the corner again in every round.
 void RoundCorners(MAP& map, int x0, int y0, int w, int h) {
     if (map.lroom_marumenum <= 0 || map.lroom_marumelgt <= 0) return;
     const int cx[4] = {x0, x0 + w - 1, x0 + w - 1, x0};
     const int cy[4] = {y0, y0, y0 + h - 1, y0 + h - 1};
     const int ix[4] = {1, -1, -1, 1};
     const int iy[4] = {1, 1, -1, -1};
+    const int limit = std::max(w, h);
+    int whole[4] = {0, 0, 0, 0};
+    bool stale[4] = {true, true, true, true};
     for (int round = 0; round < map.lroom_marumenum; ++round) {
         for (int k = 0; k < 4; ++k) {
-            int d = 0;
-            for (bool whole = true; whole && d < std::max(w, h); ) {
-                for (int i = 0; i <= d && whole; ++i) {
-                    const int x = cx[k] + i * ix[k], y = cy[k] + (d - i) * iy[k];
-                    whole = map.IsInside(x, y) && IsMarkable(map.GetCell(x, y));
-                }
-                if (whole) ++d;
-            }
+            if (stale[k]) whole[k] = WholeLayers(map, cx[k], cy[k], ix[k], iy[k], whole[k], limit);
+            stale[k] = false;
+            int d = whole[k];
             if (d < map.lroom_marumelgt)
                 d += static_cast<int>(NextRandom() %
                                       static_cast<uint32_t>(std::min<int>(map.lroom_marumeskiplgt, map.lroom_marumelgt - d + 1)));
@@ -102,7 +115,10 @@ void RoundCorners(MAP& map, int x0, int y0, int w, int h) {
                 if ((code >= 10 && code <= 19) || (code >= 90 && code <= 109)) cancel = true;
                 if (IsMarkable(code)) cut = true;
             }
-            if (cut && !cancel) map.SetCell(x, y, 0, false);
+            if (cut && !cancel) {
+                map.SetCell(x, y, 0, false);
+                std::fill(std::begin(stale), std::end(stale), true);
+            }
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "dungeon/floor_cells.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +116,38 @@ TEST_F(FloorPhasesTest, ALargeRoomOverTwoSeparateAreasIsRefusedAndTheGridKept) {
     EXPECT_EQ(steps, 602);  // 601 tries, then the phase ends
     EXPECT_EQ(std::vector<int>(std::begin(M().grid), std::end(M().grid)), before);
     for (const RoomRecord& r : M().rooms) EXPECT_FALSE(r.used);
+}
+
+// The most rounding rounds a file may ask for, deep and with long skips: the
+// corners of every room are eaten far in, and the grid is the one kept under
+// golden/ (written with POMURA_UPDATE_GOLDEN=1 only on purpose).
+TEST_F(FloorPhasesTest, ThirtyThousandRoundingRoundsGiveTheKeptGrid) {
+    Load("<MAP>\nx 40\ny 40\nlroom 4\nlroom_smin 120\nlroom_smax 260\nlroom_hmin 8\nlroom_mergerate 0\n"
+         "lroom_marumenum 30000\nlroom_marumelgt 14\nlroom_marumeskiplgt 5\n",
+         "", 7);
+    M().SetBuildPhase(21, true, true);
+    StepWhile([&] { return M().phase == 21; });
+    ASSERT_EQ(M().phase, 30);
+    std::string got;
+    int rooms = 0;
+    for (const RoomRecord& r : M().rooms) {
+        if (!r.used) continue;
+        ++rooms;
+        got += "room " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " +
+               std::to_string(r.h) + "\n";
+    }
+    for (int y = 0; y < M().height; ++y) {
+        for (int x = 0; x < M().width; ++x) got += (x ? " " : "") + std::to_string(GenCell(x, y));
+        got += "\n";
+    }
+    EXPECT_EQ(rooms, 4);
+    const std::string name = "golden/rounded_rooms_seed7.txt";
+    const char* update = std::getenv("POMURA_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::ofstream(std::string(FIXTURE_DIR) + "/dungeon/" + name, std::ios::binary) << got;
+        return;
+    }
+    EXPECT_EQ(got, DungeonFixture(name));
 }
 
 TEST_F(FloorPhasesTest, RoomWallsGiveUpAFloorCellWalledInOnEverySide) {

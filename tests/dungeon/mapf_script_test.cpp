@@ -185,6 +185,9 @@ constexpr BadFloor kBadFloors[] = {
      "SEEK endx-5 endy-5\nLINE 13 0 11 0 0\nSEEK endx+5 endy-5\nLINE 13 0 11 0 0\n"},
     {"FilterLeftOn", "", "<END> 21\nFILTER 0\n"},
     {"HugeRect", "", "<START> 21\nSEEK 10 10\nRECT 21 999999999 1 0\n"},
+    // No large-room cell can be written, so each of the 600 tries rounds its
+    // corners 30,000 times over the same empty rectangle.
+    {"EveryRoundedRoomRefused", "lroom_marumenum 30000\nlroom_marumelgt 1\n", "<START> 21\nFILTER 5\n"},
 };
 
 void PrintTo(const BadFloor& f, std::ostream* os) { *os << f.name; }
