@@ -3,8 +3,6 @@
 // are rewritten only on purpose, with POMURA_UPDATE_GOLDEN=1.
 #include "floor_build_fixture.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -41,11 +39,6 @@ std::string FloorText(const DungeonSession& s) {
     return out.str();
 }
 
-bool UpdatingGolden() {
-    const char* update = std::getenv("POMURA_UPDATE_GOLDEN");
-    return update && std::string(update) == "1";
-}
-
 void PrintTo(const GoldenFloor& f, std::ostream* os) {
     *os << "area " << f.area << " floor " << f.floor << " seed " << f.seed;
 }
@@ -63,15 +56,7 @@ TEST_P(GoldenFloorTest, TheFloorMatchesItsGoldenGrid) {
     const GoldenFloor f = GetParam();
     Enter(f);
     ASSERT_TRUE(Build(f.floor, f.seed));
-    const std::string got = FloorText(S());
-    const std::string path = std::string(FIXTURE_DIR) + "/dungeon/golden/" + GoldenName(f);
-    if (UpdatingGolden()) {
-        std::ofstream(path, std::ios::binary) << got;
-        return;
-    }
-    const std::string want = DungeonFixture("golden/" + GoldenName(f));
-    ASSERT_FALSE(want.empty()) << "missing " << path << " (write it with POMURA_UPDATE_GOLDEN=1)";
-    EXPECT_EQ(got, want) << GoldenName(f);
+    ExpectDungeonGolden(FloorText(S()), "golden/" + GoldenName(f));
 }
 
 // Built a cell (or digger move, or room) a step without a session up to the

@@ -6,8 +6,6 @@
 #include "dungeon/floor_cells.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -141,13 +139,7 @@ TEST_F(FloorPhasesTest, ThirtyThousandRoundingRoundsGiveTheKeptGrid) {
         got += "\n";
     }
     EXPECT_EQ(rooms, 4);
-    const std::string name = "golden/rounded_rooms_seed7.txt";
-    const char* update = std::getenv("POMURA_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::ofstream(std::string(FIXTURE_DIR) + "/dungeon/" + name, std::ios::binary) << got;
-        return;
-    }
-    EXPECT_EQ(got, DungeonFixture(name));
+    ExpectDungeonGolden(got, "golden/rounded_rooms_seed7.txt");
 }
 
 TEST_F(FloorPhasesTest, RoomWallsGiveUpAFloorCellWalledInOnEverySide) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -25,6 +26,20 @@ inline std::string DungeonFixture(const std::string& name) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// Compares `got` with the text kept under tests/fixtures/dungeon/`name`; with
+// POMURA_UPDATE_GOLDEN=1 writes it instead (only on purpose).
+inline void ExpectDungeonGolden(const std::string& got, const std::string& name) {
+    const std::string path = std::string(FIXTURE_DIR) + "/dungeon/" + name;
+    const char* update = std::getenv("POMURA_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << got;
+        return;
+    }
+    const std::string want = DungeonFixture(name);
+    ASSERT_FALSE(want.empty()) << "missing " << path << " (write it with POMURA_UPDATE_GOLDEN=1)";
+    EXPECT_EQ(got, want) << name;
 }
 
 class SessionTest : public ::testing::Test {
