@@ -125,3 +125,24 @@ BENCHMARK(BM_RoundingEveryRefusedRoom)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// A 40 x 36 floor with separators and small rooms recorded at a free cursor
+// a million cells off the grid: the linking measures a path of a million
+// steps from each of them to every linked room.
+void BM_FarOffRoomsAcrossSeparators(benchmark::State& state) {
+    Stage& s = TheStage();
+    s.folder.Write("data/map/01803.mapdata", "<MAP>\nx 40\ny 36\nlroom 3\n");
+    s.folder.Write("data/map/01803.mapf",
+                   "<START> 21\nSEEK 2147483647 2147483647 1\nSROOM\nD_SROOM\n"
+                   "SEEK -2147483647 -2147483647 1\nSROOM\nD_SROOM\nFRAMEFULL 13 -1000000 0 0\n");
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Load(1);
+        GameFloor = 3;
+        state.ResumeTiming();
+        s.session->map.LoadFloorData(3);
+        BuildFloorWithProgress(s.session.get(), s.session->map, nullptr);
+        benchmark::DoNotOptimize(s.session->cells[0]);
+    }
+}
+BENCHMARK(BM_FarOffRoomsAcrossSeparators)->Unit(benchmark::kMillisecond)->Iterations(3);

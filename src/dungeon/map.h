@@ -23,6 +23,9 @@ constexpr int kMapRoomCount = 200;
 constexpr int kMapDiggerCount = 300;
 constexpr int kMapFilterCount = 7;
 constexpr int kMapIdSize = 10;  // nine characters and the terminator
+// A free cursor stays within this many cells of the grid: far beyond the
+// reach of every builder, so the cells around it never overflow.
+constexpr int kMapCursorReach = 1 << 20;
 
 // Generator cell codes of its own (the live codes are in floor_cells.h).
 constexpr int kGenReachedLargeWall = 22;
@@ -196,6 +199,9 @@ public:
     int RunMapfLine(DungeonSession* session, LOADDRAWER* view, ScriptReader* reader);
     // The cursor, held inside the grid.
     void ClampMapfCursor(int x, int y);
+    // A point held within kMapCursorReach of the grid, and the free cursor set there.
+    CellPoint NearGrid(long long x, long long y) const;
+    void SetFreeCursor(long long x, long long y) { cursor = NearGrid(x, y); }
     void ClearFilterList();
 
     // Floor parameter file, pass 1.
@@ -212,7 +218,7 @@ public:
     bool IsFloorOrRoadCell(int x, int y) const;
     bool IsSeparatorCell(int x, int y) const;
     void FillCutRect(int cx, int cy, int code, int hx, int hy, int cut, bool filled, bool protect);
-    void FillCutRectAt(int x0, int y0, int code, int w, int h, int cut, bool filled, bool protect);
+    void FillCutRectAt(int x0, int y0, int code, long long w, long long h, int cut, bool filled, bool protect);
     void DrawCellLine(int x0, int y0, int dx, int dy, int code, bool corners, bool protect, int* exitX, int* exitY);
     void WallLargeRooms(int x0, int y0, int w, int h);
     bool IsPathClearOfSeparators(bool local, double x1, double y1, double x2, double y2) const;

@@ -79,7 +79,7 @@ void MAP::FillCutRect(int cx, int cy, int code, int hx, int hy, int cut, bool fi
     }
 }
 
-void MAP::FillCutRectAt(int x0, int y0, int code, int w, int h, int cut, bool filled, bool protect) {
+void MAP::FillCutRectAt(int x0, int y0, int code, i64 w, i64 h, int cut, bool filled, bool protect) {
     if (w < 1 || h < 1) return;
     // Column i takes rows [need, h - 1 - need], need = max(cut - min(i, w - 1 - i), 0).
     auto rowFrom = [&](i64 i) { return std::max<i64>(static_cast<i64>(cut) - std::min<i64>(i, w - 1 - i), 0); };
@@ -215,8 +215,18 @@ bool MAP::IsPathClearOfSeparators(bool local, double x1, double y1, double x2, d
     const bool majorY = std::fabs(x2 - x1) < std::fabs(y2 - y1);
     CellLine line{x1, y1, x2, y2, majorY, (majorY ? y2 < y1 : x2 < x1) ? -1.0 : 1.0};
     const i64 n = majorY ? std::llabs(static_cast<i64>(c2y) - c1y) : std::llabs(static_cast<i64>(c2x) - c1x);
+    // A step whose points both lie two cells or more off the grid cannot
+    // meet a separator: only the stretch across the grid is walked.
+    const double from = majorY ? y1 : x1;
+    const double size = majorY ? height : width;
+    const double lo = line.step > 0 ? -2.0 - from : from - size - 2.0;
+    const double hi = line.step > 0 ? size + 2.0 - from : from + 2.0;
+    const i64 kLo = lo > 1.0 ? static_cast<i64>(std::min<double>(std::floor(lo), n + 1.0)) : 1;
+    const i64 kHi = hi < n ? std::max<i64>(static_cast<i64>(std::ceil(hi)), 0) : n;
     double px = x1, py = y1;
-    for (i64 k = 1; k <= n; ++k) {
+    i64 k = 1;
+    if (kLo > 1 && line.PointAt(kLo - 1, px, py)) k = kLo;
+    for (; k <= kHi; ++k) {
         double qx = 0.0, qy = 0.0;
         if (!line.PointAt(k, qx, qy)) continue;
         if (!IsPathClearOfSeparators(true, px, py, qx, qy)) return false;

@@ -54,7 +54,7 @@ bool MAP::MapfRect(int first, int& x, int& y, int& w, int& h) const {
 void MAP::RunBlockMapfCommand(DungeonSession* session, LOADDRAWER* view) {
     if (Key("SEEK")) {
         prevCursor = cursor;
-        if (Given(3) && Int(3) != 0) cursor = {Int(1), Int(2)};
+        if (Given(3) && Int(3) != 0) SetFreeCursor(Int(1), Int(2));
         else ClampMapfCursor(Int(1), Int(2));
     } else if (Key("SEEKBACK")) {
         const CellPoint back = prevCursor;
@@ -67,10 +67,10 @@ void MAP::RunBlockMapfCommand(DungeonSession* session, LOADDRAWER* view) {
         const bool free = withDir && Given(3) && Int(3) != 0;
         static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
         prevCursor = cursor;
-        const long long x = std::clamp<long long>(cursor.x + dx[dir] * n, INT32_MIN, INT32_MAX);
-        const long long y = std::clamp<long long>(cursor.y + dy[dir] * n, INT32_MIN, INT32_MAX);
-        if (free) cursor = {static_cast<int>(x), static_cast<int>(y)};
-        else ClampMapfCursor(static_cast<int>(x), static_cast<int>(y));
+        const long long x = cursor.x + dx[dir] * n, y = cursor.y + dy[dir] * n;
+        if (free) SetFreeCursor(x, y);
+        else ClampMapfCursor(static_cast<int>(std::clamp<long long>(x, INT32_MIN, INT32_MAX)),
+                             static_cast<int>(std::clamp<long long>(y, INT32_MIN, INT32_MAX)));
     } else if (Key("STARTPOINT")) {
         start = {static_cast<int16_t>(std::clamp(cursor.x, -1, 32767)), static_cast<int16_t>(std::clamp(cursor.y, -1, 32767))};
     } else if (Key("ENDPOINT")) {
@@ -93,7 +93,7 @@ void MAP::RunBlockMapfCommand(DungeonSession* session, LOADDRAWER* view) {
     } else if (Key("FRAMEFULL")) {
         const int mx = Int(2);
         const int my = IntOr(3, mx);
-        FillCutRectAt(mx, my, Int(1), width - 2 * mx, height - 2 * my, Int(4), false, Protect(5));
+        FillCutRectAt(mx, my, Int(1), width - 2LL * mx, height - 2LL * my, Int(4), false, Protect(5));
     } else if (Key("RECTA")) {
         int x, y, w, h;
         if (MapfRect(2, x, y, w, h)) FillCutRectAt(x, y, Int(1), w, h, Int(6), true, Protect(7));
@@ -104,7 +104,7 @@ void MAP::RunBlockMapfCommand(DungeonSession* session, LOADDRAWER* view) {
         int exitX = -1, exitY = -1;
         DrawCellLine(cursor.x, cursor.y, Int(2), Int(3), Int(1), Given(4) && Int(4) != 0, Protect(5), &exitX, &exitY);
         if (exitX != -1 || exitY != -1) {
-            if (!IsInside(exitX, exitY)) cursor = {exitX, exitY};
+            if (!IsInside(exitX, exitY)) SetFreeCursor(exitX, exitY);
         }
     } else if (Key("D_LROOM")) {
         int x, y, w, h;
@@ -135,14 +135,15 @@ void MAP::RunBlockMapfCommand(DungeonSession* session, LOADDRAWER* view) {
         if (h >= 0) PlaceObjectNear(session, cursor.x, cursor.y, kDroppedItemBase + h, Int(3), false, nullptr, nullptr);
     } else if (Key("ITEMDROPSEEK")) {
         if (session == nullptr || phase < kItemsPhase) return;
-        const int x0 = Int(1), y0 = Int(2);
+        const long long x0 = Int(1), y0 = Int(2);
         const uint32_t w = static_cast<uint32_t>(std::max(Int(3), 1)), h = static_cast<uint32_t>(std::max(Int(4), 1));
         const int mode = Int(5);
         for (int i = 0; i < kDropSeekTries; ++i) {
-            const int ry = static_cast<int>(NextRandom() % h);
-            const int rx = static_cast<int>(NextRandom() % w);
+            const uint32_t ry = NextRandom() % h;
+            const uint32_t rx = NextRandom() % w;
+            const CellPoint at = NearGrid(x0 + rx, y0 + ry);
             int fx = 0, fy = 0;
-            if (FindFreeCellSpiral(session, x0 + rx, y0 + ry, mode, &fx, &fy)) {
+            if (FindFreeCellSpiral(session, at.x, at.y, mode, &fx, &fy)) {
                 cursor = {fx, fy};
                 break;
             }

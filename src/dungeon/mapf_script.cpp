@@ -63,6 +63,13 @@ void MAP::ClampMapfCursor(int x, int y) {
     cursor.y = std::clamp(y, 0, std::max(height - 1, 0));
 }
 
+CellPoint MAP::NearGrid(long long x, long long y) const {
+    auto hold = [](long long v, int size) {
+        return static_cast<int>(std::clamp<long long>(v, -kMapCursorReach, size - 1LL + kMapCursorReach));
+    };
+    return {hold(x, width), hold(y, height)};
+}
+
 bool MAP::OpenMapfScript(const char* name) {
     mapfActive = 0;
     blockPhase = -2;

@@ -147,3 +147,36 @@ TEST_F(MapCellsTest, SeparatorsBetweenDiagonalNeighbours) {
     EXPECT_TRUE(M().IsSeparatorCell(15, 12));
     EXPECT_FALSE(M().IsFloorOrRoadCell(15, 12));
 }
+
+TEST_F(MapCellsTest, SeparatorPathsFromFarOffTheGrid) {
+    // A wall across the grid at x = 20, then one at y = 15.
+    struct Case {
+        double x1, y1, x2, y2;
+        bool clear;
+    };
+    for (int y = 0; y < 30; ++y) M().grid[20 * kMapGridSize + y] = 13;
+    const Case acrossX[] = {
+        {-1000000.5, 10.5, 30.5, 12.5, false}, {-1000000.5, 10.5, 10.5, 12.5, true},
+        {1000000.5, 12.5, 5.5, 11.5, false},   {1000000.5, 12.5, 25.5, 11.5, true},
+        {-3.5, 10.5, 30.5, 14.5, false},       {-1000000.5, -1000000.5, 30.5, 12.5, false},
+        {-1000.5, -500.5, -10.5, 50.5, true},  {30.5, 12.5, 1000000.5, -3.5, true},
+    };
+    for (const Case& c : acrossX) {
+        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        EXPECT_EQ(M().IsPathClearOfSeparators(false, c.x1, c.y1, c.x2, c.y2), c.clear);
+        EXPECT_EQ(M().IsPathClearOfSeparators(false, c.x2, c.y2, c.x1, c.y1), c.clear);
+    }
+    Fill(0);
+    for (int x = 0; x < 40; ++x) M().grid[x * kMapGridSize + 15] = 13;
+    const Case acrossY[] = {
+        {10.5, -1000000.5, 12.5, 30.5, false},
+        {10.5, 1000000.5, 12.5, 5.5, false},
+        {10.5, 1000000.5, 12.5, 25.5, true},
+        {-1000000.5, -1000000.5, 1000000.5, 1000000.5, false},
+    };
+    for (const Case& c : acrossY) {
+        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        EXPECT_EQ(M().IsPathClearOfSeparators(false, c.x1, c.y1, c.x2, c.y2), c.clear);
+        EXPECT_EQ(M().IsPathClearOfSeparators(false, c.x2, c.y2, c.x1, c.y1), c.clear);
+    }
+}

@@ -57,6 +57,9 @@ TEST_F(MapfScriptTest, SeekHoldsTheCursorInsideUnlessFree) {
     const Case cases[] = {
         {"SEEK 250 3\n", 59, 3},        {"SEEK 250 3 1\n", 250, 3}, {"SEEK -4 -9\n", 0, 0},
         {"SEEK 5 6\nSEEKDIR 2 100\n", 59, 6}, {"SEEK 5 6\nSEEKDIR 0 9 1\n", -4, 6}, {"SEEK 5 6\nSEEK 9 9\nSEEKBACK\n", 5, 6},
+        // A free cursor stays within reach of the grid.
+        {"SEEK 2147483647 -2147483647 1\n", 59 + kMapCursorReach, -kMapCursorReach},
+        {"SEEK 5 6\nSEEKDIR 0 2147483647 1\nSEEKDIR 0 2147483647 1\n", -kMapCursorReach, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -188,6 +191,15 @@ constexpr BadFloor kBadFloors[] = {
     // No large-room cell can be written, so each of the 600 tries rounds its
     // corners 30,000 times over the same empty rectangle.
     {"EveryRoundedRoomRefused", "lroom_marumenum 30000\nlroom_marumelgt 1\n", "<START> 21\nFILTER 5\n"},
+    // A free cursor at the ends of the number range: rooms, roads and drops
+    // around it, a frame whose margins overflow twice their size, and a goal.
+    {"FreeCursorAtTheEndsOfTheRange", "",
+     "<START> 21\nSEEK 2147483647 2147483647 1\nSROOM\nROAD 2\nROAD 3\nD_SROOM\n"
+     "SEEK -2147483647 -2147483647 1\nSROOM\nROAD 0\nROAD 1\nD_SROOM\n"
+     "SEEK 5 5\nSEEKDIR 2 2147483647 1\nSROOM 120 2 3 7\n"
+     "FRAMEFULL 13 1073741824\nFRAMEFULL 13 -1073741825 0 0\n"
+     "<END> 90\nITEMDROPSEEK 2147483647 2147483647 2147483647 2147483647 0\n"
+     "SEEK 2147483647 -2147483647 1\nENDPOINT\n"},
 };
 
 void PrintTo(const BadFloor& f, std::ostream* os) { *os << f.name; }
