@@ -102,6 +102,20 @@ void BM_BackgroundSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_BackgroundSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Builds floor `floor` of the stage's area whole in each timed iteration.
+void BuildWholeFloorEachIteration(benchmark::State& state, int floor) {
+    Stage& s = TheStage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Load(1);
+        GameFloor = floor;
+        state.ResumeTiming();
+        s.session->map.LoadFloorData(floor);
+        BuildFloorWithProgress(s.session.get(), s.session->map, nullptr);
+        benchmark::DoNotOptimize(s.session->cells[0]);
+    }
+}
+
 // A 40 x 36 floor whose script lets no large-room cell be written: each of
 // the 600 large-room tries rounds its corners 30,000 times, the most a file
 // may ask for.
@@ -110,39 +124,23 @@ void BM_RoundingEveryRefusedRoom(benchmark::State& state) {
     s.folder.Write("data/map/01802.mapdata",
                    "<MAP>\nx 40\ny 36\nlroom 3\nlroom_marumenum 30000\nlroom_marumelgt 1\n");
     s.folder.Write("data/map/01802.mapf", "<START> 21\nFILTER 5\n");
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.Load(1);
-        GameFloor = 2;
-        state.ResumeTiming();
-        s.session->map.LoadFloorData(2);
-        BuildFloorWithProgress(s.session.get(), s.session->map, nullptr);
-        benchmark::DoNotOptimize(s.session->cells[0]);
-    }
+    BuildWholeFloorEachIteration(state, 2);
 }
 BENCHMARK(BM_RoundingEveryRefusedRoom)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
-
-BENCHMARK_MAIN();
-
 // A 40 x 36 floor with separators and small rooms recorded at a free cursor
-// a million cells off the grid: the linking measures a path of a million
-// steps from each of them to every linked room.
+// a million cells off the grid: the linking tests the path from each of them
+// to every linked room for separators.
 void BM_FarOffRoomsAcrossSeparators(benchmark::State& state) {
     Stage& s = TheStage();
     s.folder.Write("data/map/01803.mapdata", "<MAP>\nx 40\ny 36\nlroom 3\n");
     s.folder.Write("data/map/01803.mapf",
                    "<START> 21\nSEEK 2147483647 2147483647 1\nSROOM\nD_SROOM\n"
                    "SEEK -2147483647 -2147483647 1\nSROOM\nD_SROOM\nFRAMEFULL 13 -1000000 0 0\n");
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.Load(1);
-        GameFloor = 3;
-        state.ResumeTiming();
-        s.session->map.LoadFloorData(3);
-        BuildFloorWithProgress(s.session.get(), s.session->map, nullptr);
-        benchmark::DoNotOptimize(s.session->cells[0]);
-    }
+    BuildWholeFloorEachIteration(state, 3);
 }
 BENCHMARK(BM_FarOffRoomsAcrossSeparators)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
